@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and the example need,
+# when they are missing. Usage: scripts/setup.sh [build|test|example]...
+set -euo pipefail
+
+need=(g++ cmake make pkg-config libncurses-dev)
+for what in "$@"; do
+  case "$what" in
+    build) ;;
+    test) need+=(libgtest-dev libvterm-dev libbenchmark-dev chocolate-doom freedoom dosbox nasm) ;;
+    example) need+=(chocolate-doom freedoom) ;;
+    *) echo "setup.sh: unknown set '$what'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null

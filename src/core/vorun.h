@@ -1,0 +1,21 @@
+// The main module and the About module, and the list of every form of the
+// program.
+#pragma once
+
+#include <string>
+
+#include "forms/app.h"
+#include "forms/forms.h"
+
+namespace vorun {
+
+forms::FormDef vorun_form();  // Vorun, the main window, with the start-up in its load
+forms::FormDef about_form();  // About (module begin)
+
+// Defines every form of the program in the toolkit.
+void define_forms(forms::App& app);
+
+// The game's command line from the launch inputs, as they stand now.
+std::string build_command_line();
+
+}  // namespace vorun

@@ -1,0 +1,94 @@
+// The toolkit: the forms of the run, their z-order, the colour panel, the
+// event loop and the message box. One App exists at a time; forms::form()
+// and the other free functions of forms.h act on it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/backend.h"
+#include "forms/form.h"
+#include "forms/forms.h"
+#include "forms/screen.h"
+
+namespace forms {
+
+// Thrown by end_program(); App::run catches it.
+struct ProgramEnd {
+    int status = 0;
+};
+
+class App {
+public:
+    // Becomes the current App and installs the terminal into the DOS services.
+    explicit App(Backend& backend);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App& current();
+
+    Backend& backend() { return *backend_; }
+
+    // Forms that can be loaded by name.
+    void define(FormDef def);
+    // The form, loaded on first use (load handler run once, before it can be
+    // shown); a name not defined raises a run-time error.
+    Form& form(std::string_view name);
+    bool loaded(std::string_view name) const;
+
+    // Loads the main form, shows it unless it hid itself during its load,
+    // and runs the loop until the program ends. Returns the exit status:
+    // that of end_program(), or 1 after a run-time error's report (then
+    // `report()` holds its text, which the caller writes to standard error
+    // once the terminal is restored). A Quit input ends with 128 + signal.
+    int run(std::string_view main_form);
+    const std::string& report() const { return report_; }
+
+    // One input, as the loop handles it (tests drive the toolkit with this).
+    void dispatch(const Input& in);
+    // Draw the whole screen and hand it to the backend.
+    void render(Screen& screen) const;
+    void present();
+    const Screen& screen() const { return screen_; }
+
+    // Z-order: visible forms, back to front; the active one is in front.
+    std::vector<Form*> z_order() const;
+    Form* active() const;
+    void bring_to_front(Form& f);
+    void on_shown(Form& f);
+    void on_hidden(Form& f);
+    void cycle_windows(int direction);  // F6, Shift+F6
+
+    void hide_all();
+    void show_all();
+    bool all_hidden() const { return all_hidden_; }
+
+    void colour_panel(int index, int value);
+    int panel(int index) const;
+
+    int msgbox(const std::string& text, int buttons, const std::string& title);
+
+    // Runs a handler of `control` (or of the form, for load) with the name
+    // the error report gives it ("Command1_Click", "Form_Load").
+    void run_handler(const Form& form, const std::string& handler_name, const Handler& h);
+
+private:
+    Backend* backend_;
+    std::map<std::string, FormDef> defs_;  // key: upper-case name
+    std::map<std::string, std::unique_ptr<Form>> forms_;
+    std::vector<Form*> z_;                 // every shown form, back to front
+    bool all_hidden_ = false;
+    std::map<int, int> panel_;
+    Screen desktop_;                       // colour panel 7 = 0: the captured screen
+    bool desktop_captured_ = false;
+    Screen screen_;
+    std::string report_;
+    struct MessageBox;
+    MessageBox* modal_ = nullptr;          // the open message box
+};
+
+}  // namespace forms

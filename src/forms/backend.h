@@ -1,0 +1,77 @@
+// The toolkit's window on the world: something that shows a screen and gives
+// input events. The terminal backend is one; tests use a queue.
+#pragma once
+
+#include "forms/screen.h"
+
+namespace forms {
+
+enum class Key {
+    None,
+    Char,  // a printable character, in Input::ch
+    Enter,
+    Escape,
+    Tab,
+    BackTab,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Backspace,
+    Delete,
+    F6,
+    ShiftF6,
+};
+
+struct Input {
+    enum class Type {
+        Key,    // a key: key, ch, alt
+        Click,  // a left click at a screen cell: row, col, clicks
+        Redraw, // the screen must be drawn again (a resize)
+        Quit,   // the program must end at once (a signal): signal
+    };
+    Type type = Type::Key;
+    Key key = Key::None;
+    unsigned char ch = 0;  // Key::Char: code page 850; with alt, the letter
+    bool alt = false;
+    int row = 0, col = 0;  // Click: 0..24, 0..79
+    int clicks = 1;        // Click: 2 for a double click
+    int signal = 0;        // Quit
+
+    static Input key_of(Key k) { return Input{Type::Key, k}; }
+    static Input char_of(unsigned char c, bool alt = false) {
+        Input in{Type::Key, Key::Char};
+        in.ch = c;
+        in.alt = alt;
+        return in;
+    }
+    static Input click_at(int row, int col, int clicks = 1) {
+        Input in{Type::Click};
+        in.row = row;
+        in.col = col;
+        in.clicks = clicks;
+        return in;
+    }
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Show this screen (the backend writes only what changed).
+    virtual void present(const Screen& screen) = 0;
+    // Wait for the next input.
+    virtual Input wait() = 0;
+    virtual void beep() = 0;
+    // Hand the terminal to a child program in its normal mode, and take it
+    // back; after reclaim the next present() draws everything.
+    virtual void release() = 0;
+    virtual void reclaim() = 0;
+    // Give the terminal back to the user for good. Idempotent.
+    virtual void close() = 0;
+};
+
+}  // namespace forms

@@ -1,0 +1,75 @@
+// A form: a window with a frame, a caption and controls.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/control.h"
+#include "forms/forms.h"
+#include "forms/screen.h"
+
+namespace forms {
+
+class Form {
+public:
+    explicit Form(const FormDef& def);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const std::string& name() const { return def_.name; }
+    const FormDef& def() const { return def_; }
+
+    // Show: visible, in front, active, returns at once. Hide: invisible; the
+    // front window of the rest becomes active. Both keep every value.
+    void show();
+    void hide();
+    bool visible() const { return visible_; }
+    void set_visible_flag(bool v) { visible_ = v; }  // for the toolkit
+
+    std::string caption() const { return caption_; }
+    void set_caption(std::string c) { caption_ = std::move(c); }
+    int top() const { return def_.row; }
+    int left() const { return def_.col; }
+    int height() const { return def_.height; }
+    int width() const { return def_.width; }
+    // The area inside the frame, where controls stand.
+    int inner_top() const;
+    int inner_left() const;
+    int inner_height() const;
+    int inner_width() const;
+    bool contains(int row, int col) const;  // screen coordinates
+
+    // A control by name, without regard to case; nullptr when none.
+    Control* find(std::string_view name) const;
+    // The same, raising a run-time error when none.
+    Control& control(std::string_view name) const;
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    // Controls in the same option group as `c` (the form's option buttons).
+    std::vector<Control*> option_group() const;
+
+    // Focus: the first focusable control in tab order when first shown, the
+    // one that had it when shown again.
+    Control* focus() const { return focus_; }
+    void set_focus(Control* c);
+    void focus_next(int direction);  // +1 Tab, -1 Shift+Tab, wrapping
+    std::vector<Control*> tab_order() const;  // focusable controls
+
+    void draw(Screen& screen, bool active) const;
+    // Input for the active form: the focused control first, then the form.
+    void key(const Input& in);
+    void click(int row, int col, int clicks);  // screen coordinates
+
+    bool shown_before() const { return shown_before_; }
+
+private:
+    FormDef def_;
+    std::string caption_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    Control* focus_ = nullptr;
+    bool visible_ = false;
+    bool shown_before_ = false;
+};
+
+}  // namespace forms
