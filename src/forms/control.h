@@ -91,6 +91,15 @@ public:
     // A left click at (row, col) of the control.
     virtual void click(int row, int col, int clicks);
 
+    // A part drawn over the rest of the form while open (a drive list's
+    // drop-down). The form draws it last, in form-inner coordinates, and gives
+    // it the clicks that land on it; a key or click elsewhere closes it.
+    virtual bool overlay_open() const { return false; }
+    virtual void draw_overlay(Canvas& form_inner) const { (void)form_inner; }
+    virtual bool overlay_contains(int row, int col) const { (void)row; (void)col; return false; }
+    virtual void overlay_click(int row, int col) { (void)row; (void)col; }
+    virtual void close_overlay() {}
+
 protected:
     [[noreturn]] void unsupported() const;
     // Raise the control's events: its handler runs at once, if it has one.
