@@ -1,0 +1,47 @@
+// A directory list: the drive's root, each directory down to the path, then
+// the path's subdirectories, indented by level. The user moves a highlight
+// and opens a directory; a path that changes raises the change event.
+#pragma once
+
+#include <vector>
+
+#include "forms/control.h"
+#include "forms/list_view.h"
+
+namespace forms {
+
+class DirList : public Control {
+  public:
+    DirList(Form& form, const ControlDef& def);
+
+    // The full DOS path of the directory shown ("C:\home\ann", "C:\").
+    std::string path() const override;
+    // A drive alone means its current directory. Not ready: "Disk not ready";
+    // no such directory: "Path not found"; either way the list is unchanged.
+    void set_path(std::string path) override;
+    int list_count() const override;
+    std::string list(int index) const override;  // the full path of a row
+    int list_index() const override;             // the highlighted row
+
+    void draw(Canvas& canvas, bool focused) const override;
+    bool key(const Input& in) override;
+    void click(int row, int col, int clicks) override;
+
+    // The row of the path itself.
+    int path_row() const { return depth_; }
+
+  private:
+    struct Row {
+        std::string path;   // full DOS path
+        std::string label;  // what the row shows
+        int level;
+    };
+    void open(int row);
+
+    std::string path_;
+    std::vector<Row> rows_;
+    int depth_ = 0;  // rows_[depth_] is path_
+    ListView view_;
+};
+
+}  // namespace forms

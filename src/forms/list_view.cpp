@@ -1,0 +1,3 @@
+#include "forms/list_view.h"
+
+namespace forms {}  // namespace forms
