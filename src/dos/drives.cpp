@@ -1,0 +1,356 @@
+#include "dos/drives.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "dos/cp850.h"
+#include "dos/error.h"
+
+namespace dos {
+
+namespace {
+
+Drives* installed_drives = nullptr;
+
+std::vector<std::string> split(std::string_view s, std::string_view separators) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= s.size()) {
+        std::size_t end = s.find_first_of(separators, start);
+        if (end == std::string_view::npos) end = s.size();
+        if (end > start) parts.emplace_back(s.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// An absolute host path with "." and ".." taken out and no trailing slash.
+std::string normal_host_path(std::string_view path) {
+    std::vector<std::string> parts;
+    for (auto& part : split(path, "/")) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    for (auto& part : parts) out += "/" + part;
+    return out.empty() ? "/" : out;
+}
+
+std::string host_join(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (out.empty() || out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+bool root_holds(const std::string& root, const std::string& path) {
+    if (root == "/") return true;
+    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                            path[root.size()] == '/');
+}
+
+// The names in a host directory, without "." and ".."; nothing when it cannot
+// be read.
+std::optional<std::vector<std::string>> read_host_dir(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return std::nullopt;
+    std::vector<std::string> names;
+    while (dirent* e = readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        names.emplace_back(name);
+    }
+    closedir(d);
+    return names;
+}
+
+// Name order ignoring case; names that differ only in case keep a fixed order.
+bool name_order(const std::string& a, const std::string& b) {
+    if (less_nocase(a, b)) return true;
+    if (less_nocase(b, a)) return false;
+    return a < b;
+}
+
+enum class Kind { directory, file };
+
+bool host_is(const std::string& path, Kind kind) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return false;  // a dangling link lands here
+    return kind == Kind::directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+}
+
+[[noreturn]] void raise(ErrorCode code) {
+    throw RuntimeError(code);
+}
+
+char drive_letter(char c) {
+    return static_cast<char>(cp850_upper(static_cast<unsigned char>(c)));
+}
+
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The host name in `dir` that a DOS name stands for: the one spelt exactly
+// so, else the first in name order that matches ignoring case, else the name
+// as written.
+std::string host_name_in(const std::string& dir, const std::string& dos) {
+    std::optional<std::string> best_host;
+    std::string best_dos;
+    if (auto names = read_host_dir(dir)) {
+        for (auto& host : *names) {
+            auto name = dos_name(host);
+            if (!name || !equal_nocase(*name, dos)) continue;
+            if (*name == dos) return host;
+            if (!best_host || name_order(*name, best_dos)) {
+                best_host = host;
+                best_dos = *name;
+            }
+        }
+    }
+    return best_host ? *best_host : cp850_to_utf8(dos);
+}
+
+}  // namespace
+
+Drives::Drives(std::string_view vorun_drives, const std::string& host_cwd) {
+    drives_['C'] = Drive{"/", "\\"};
+    for (auto& item : split(vorun_drives, ";")) {
+        if (item.size() < 3 || !is_letter(item[0]) || item[1] != '=') continue;
+        std::string root = item.substr(2);
+        if (root[0] != '/') root = host_join(host_cwd.empty() ? "/" : host_cwd, root);
+        root = normal_host_path(root);
+        // Matching the working directory (which the host gives with links
+        // resolved) needs the root in the same form.
+        std::error_code ec;
+        auto real = std::filesystem::canonical(root, ec);
+        if (!ec) root = real.string();
+        drives_[drive_letter(item[0])] = Drive{root, "\\"};
+    }
+
+    current_ = drives_.begin()->first;
+    if (!host_cwd.empty() && host_cwd[0] == '/') {
+        if (auto here = dos_path(host_cwd)) {
+            current_ = (*here)[0];
+            drives_[current_].current = here->substr(2);
+            holds_cwd_ = true;
+        }
+    }
+}
+
+Drives& Drives::system() {
+    if (installed_drives) return *installed_drives;
+    static Drives drives = [] {
+        const char* env = std::getenv("VORUN_DRIVES");
+        std::error_code ec;
+        std::string cwd = std::filesystem::current_path(ec).string();
+        return Drives(env ? env : "", ec ? std::string() : cwd);
+    }();
+    return drives;
+}
+
+void Drives::install(Drives* drives) {
+    installed_drives = drives;
+}
+
+std::vector<char> Drives::letters() const {
+    std::vector<char> out;
+    for (auto& [letter, drive] : drives_) out.push_back(letter);
+    return out;
+}
+
+bool Drives::mapped(char letter) const {
+    return drives_.count(drive_letter(letter)) != 0;
+}
+
+std::string Drives::host_root(char letter) const {
+    auto it = drives_.find(drive_letter(letter));
+    return it == drives_.end() ? std::string() : it->second.root;
+}
+
+bool Drives::ready(char letter) const {
+    auto it = drives_.find(drive_letter(letter));
+    if (it == drives_.end()) return false;
+    DIR* d = opendir(it->second.root.c_str());
+    if (!d) return false;
+    closedir(d);
+    return true;
+}
+
+std::string Drives::current_dir(char letter) const {
+    auto it = drives_.find(drive_letter(letter));
+    if (it == drives_.end()) raise(ErrorCode::DiskNotReady);
+    return std::string(1, it->first) + ":" + it->second.current;
+}
+
+std::string Drives::full_path(std::string_view path) const {
+    char letter = current_;
+    std::string_view rest = path;
+    if (path.size() >= 2 && path[1] == ':' && is_letter(path[0])) {
+        letter = drive_letter(path[0]);
+        rest = path.substr(2);
+    }
+    auto it = drives_.find(letter);
+    if (it == drives_.end()) raise(ErrorCode::DiskNotReady);
+
+    std::vector<std::string> parts;
+    if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) {
+        parts = split(it->second.current, "\\");
+    }
+    for (auto& part : split(rest, "\\/")) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();  // the root's parent is the root
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out(1, letter);
+    out += ":\\";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += '\\';
+        out += parts[i];
+    }
+    return out;
+}
+
+std::string Drives::host_path(std::string_view dos_path) const {
+    std::string full = full_path(dos_path);
+    std::string host = drives_.at(full[0]).root;
+    for (auto& part : split(std::string_view(full).substr(3), "\\")) {
+        host = host_join(host, host_name_in(host, part));
+    }
+    return host;
+}
+
+std::optional<std::string> Drives::dos_path(const std::string& host_path) const {
+    if (host_path.empty() || host_path[0] != '/') return std::nullopt;
+    std::string path = normal_host_path(host_path);
+    const std::pair<const char, Drive>* best = nullptr;
+    for (auto& entry : drives_) {
+        if (root_holds(entry.second.root, path) &&
+            (!best || entry.second.root.size() > best->second.root.size())) {
+            best = &entry;
+        }
+    }
+    if (!best) return std::nullopt;
+    std::string out(1, best->first);
+    out += ":\\";
+    const std::string& root = best->second.root;
+    std::string_view rest = std::string_view(path).substr(root == "/" ? 0 : root.size());
+    bool first = true;
+    for (auto& part : split(rest, "/")) {
+        auto name = dos_name(part);
+        if (!name) return std::nullopt;
+        if (!first) out += '\\';
+        out += *name;
+        first = false;
+    }
+    return out;
+}
+
+namespace {
+
+// The host names of a directory's entries of one kind, as DOS names, in name
+// order.
+std::vector<std::string> list(const Drives& drives, std::string_view dos_path, Kind kind,
+                              std::string_view pattern) {
+    std::string full = drives.full_path(dos_path);
+    if (!drives.ready(full[0])) raise(ErrorCode::DiskNotReady);
+    std::string dir = drives.host_path(full);
+    auto names = read_host_dir(dir);
+    if (!names) raise(ErrorCode::PathNotFound);
+    std::vector<std::string> out;
+    for (auto& host : *names) {
+        auto name = dos_name(host);
+        if (!name) continue;
+        if (kind == Kind::file && !matches(pattern, *name)) continue;
+        if (!host_is(host_join(dir, host), kind)) continue;
+        out.push_back(*name);
+    }
+    std::sort(out.begin(), out.end(), name_order);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> Drives::subdirectories(std::string_view dos_path) const {
+    return list(*this, dos_path, Kind::directory, {});
+}
+
+std::vector<std::string> Drives::files(std::string_view dos_path, std::string_view pattern) const {
+    return list(*this, dos_path, Kind::file, pattern);
+}
+
+bool Drives::is_directory(std::string_view dos_path) const {
+    std::string full = full_path(dos_path);
+    if (!ready(full[0])) raise(ErrorCode::DiskNotReady);
+    return host_is(host_path(full), Kind::directory);
+}
+
+bool valid_dos_name(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name[0] == '.') return false;
+    for (char ch : name) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c <= ' ' || c == 127) return false;
+        if (std::string_view("\"*+,/:;<=>?[\\]|").find(ch) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> dos_name(std::string_view host_name) {
+    auto name = utf8_to_cp850(host_name);
+    if (!name || !valid_dos_name(*name)) return std::nullopt;
+    return name;
+}
+
+bool matches(std::string_view pattern, std::string_view name) {
+    // at[i][j]: pattern from i matches name from j. '*' takes any run of
+    // characters; '?' takes one character other than the dot, or none at the
+    // end of a name or before its dot ("DOOM?.EXE" matches "DOOM.EXE"); a dot
+    // in the pattern matches the end of a name that has no dot when only
+    // wildcards follow it ("*.*" and "DOOM.*" match "DOOM").
+    const std::size_t p = pattern.size();
+    const std::size_t n = name.size();
+    const bool dotless = name.find('.') == std::string_view::npos;
+    std::vector<bool> wild_tail(p + 1, true);
+    for (std::size_t i = p; i-- > 0;) {
+        wild_tail[i] = wild_tail[i + 1] && (pattern[i] == '*' || pattern[i] == '?');
+    }
+    std::vector<std::vector<char>> at(p + 1, std::vector<char>(n + 1, 0));
+    at[p][n] = 1;
+    for (std::size_t i = p; i-- > 0;) {
+        for (std::size_t j = n + 1; j-- > 0;) {
+            const char pc = pattern[i];
+            const bool more = j < n;
+            bool ok;
+            if (pc == '*') {
+                ok = at[i + 1][j] || (more && at[i][j + 1]);
+            } else if (pc == '?') {
+                ok = (more && name[j] != '.' && at[i + 1][j + 1]) ||
+                     ((!more || name[j] == '.') && at[i + 1][j]);
+            } else if (pc == '.') {
+                ok = (more && name[j] == '.' && at[i + 1][j + 1]) ||
+                     (!more && dotless && wild_tail[i + 1]);
+            } else {
+                ok = more &&
+                     cp850_upper(static_cast<unsigned char>(pc)) ==
+                         cp850_upper(static_cast<unsigned char>(name[j])) &&
+                     at[i + 1][j + 1];
+            }
+            at[i][j] = ok;
+        }
+    }
+    return at[0][0];
+}
+
+}  // namespace dos

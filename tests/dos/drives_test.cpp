@@ -1,0 +1,316 @@
+#include "dos/drives.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "dos/error.h"
+#include "scratch.h"
+
+namespace {
+
+using dos::Drives;
+using dos::ErrorCode;
+using dos::RuntimeError;
+using Names = std::vector<std::string>;
+
+template <typename F>
+ErrorCode error_of(F&& f) {
+    try {
+        f();
+    } catch (const RuntimeError& e) {
+        return e.code();
+    }
+    return ErrorCode{};
+}
+
+const std::string long_name = std::string(251, 'x') + ".wad";  // 255 characters
+
+// D: is a scratch tree with the working directory in D:\games\doom, A: a
+// drive whose directory is missing.
+class DrivesTest : public ::testing::Test {
+  protected:
+    DrivesTest() {
+        tree.dir("games/doom/maps");
+        tree.dir("games/doom/Zdir");
+        tree.dir("games/doom/alpha");
+        tree.dir("games/doom/.git");
+        tree.dir("games/doom/bad name");
+        tree.dir("games/doom/\u65e5\u672c");
+        tree.dir("games/\u00e9t\u00e9");
+        tree.dir("games/bad name/inner");
+        for (const char* name : {"DOOM.WAD", "doom2.wad", "Plutonia.WAD", "readme.txt", "x.wadx",
+                                 "NOEXT", ".hidden.wad", "a b.wad", "a<b.wad", "a>b.wad", "a|b.wad",
+                                 "a\x01"
+                                 "b.wad",
+                                 "\u65e5\u672c.wad", "\u00e9.wad"}) {
+            tree.file(std::string("games/doom/") + name);
+        }
+        tree.file("games/doom/" + long_name);
+        std::filesystem::create_symlink("DOOM.WAD", tree / "games/doom/link.wad");
+        std::filesystem::create_symlink("nowhere.wad", tree / "games/doom/gone.wad");
+        std::filesystem::create_symlink("../..", tree / "games/doom/linkdir");
+        std::filesystem::create_symlink("nowhere", tree / "games/doom/gonedir");
+    }
+
+    Drives drives() const {
+        return Drives("D=" + tree.path() + ";a=" + (tree / "missing"), tree / "games/doom");
+    }
+
+    dos_test::ScratchDir tree;
+};
+
+TEST_F(DrivesTest, MappedDrivesAndTheirCurrentDirectories) {
+    Drives d = drives();
+    EXPECT_EQ(d.letters(), (std::vector<char>{'A', 'C', 'D'}));
+    EXPECT_TRUE(d.mapped('d'));
+    EXPECT_FALSE(d.mapped('E'));
+    EXPECT_EQ(d.host_root('C'), "/");
+    EXPECT_EQ(d.host_root('D'), tree.path());
+    EXPECT_EQ(d.host_root('E'), "");
+
+    EXPECT_TRUE(d.holds_cwd());
+    EXPECT_EQ(d.current_drive(), 'D');
+    EXPECT_EQ(d.current_dir('d'), "D:\\games\\doom");
+    EXPECT_EQ(d.current_dir('C'), "C:\\");
+    EXPECT_EQ(d.current_dir('A'), "A:\\");
+    EXPECT_EQ(error_of([&] { d.current_dir('E'); }), ErrorCode::DiskNotReady);
+
+    EXPECT_TRUE(d.ready('C'));
+    EXPECT_TRUE(d.ready('D'));
+    EXPECT_FALSE(d.ready('A'));
+    EXPECT_FALSE(d.ready('E'));
+}
+
+TEST_F(DrivesTest, DrivesSettingAddsAndReplaces) {
+    tree.dir("c");
+    // Malformed entries are skipped; a relative directory is taken from the
+    // working directory; C: can be replaced.
+    Drives d("c=" + (tree / "c") + ";;junk;1=/x;=/y;e=games/", tree.path());
+    EXPECT_EQ(d.letters(), (std::vector<char>{'C', 'E'}));
+    EXPECT_EQ(d.host_root('C'), tree / "c");
+    EXPECT_EQ(d.host_root('E'), tree / "games");
+    // The working directory is on no drive now.
+    EXPECT_FALSE(d.holds_cwd());
+    EXPECT_EQ(d.current_drive(), 'C');
+    EXPECT_EQ(d.current_dir('E'), "E:\\");
+
+    Drives plain("", tree / "games");
+    EXPECT_EQ(plain.letters(), (std::vector<char>{'C'}));
+    std::string expected = "C:" + tree.path() + "\\games";
+    for (char& c : expected) c = c == '/' ? '\\' : c;
+    EXPECT_EQ(plain.current_dir('C'), expected);
+}
+
+TEST_F(DrivesTest, WorkingDirectoryWithANameDosCannotHoldIsOnNoDrive) {
+    for (const char* dir :
+         {"games/doom/bad name", "games/bad name/inner", "games/doom/\u65e5\u672c"}) {
+        Drives d("D=" + tree.path(), tree / dir);
+        EXPECT_FALSE(d.holds_cwd()) << dir;
+        EXPECT_EQ(d.current_drive(), 'C') << dir;
+        EXPECT_EQ(d.current_dir('D'), "D:\\") << dir;
+    }
+    // A name in code page 850 is fine, and kept in code page 850.
+    Drives d("D=" + tree.path(), tree / "games/\u00e9t\u00e9");
+    EXPECT_TRUE(d.holds_cwd());
+    EXPECT_EQ(d.current_dir('D'), "D:\\games\\\x82t\x82");
+}
+
+TEST_F(DrivesTest, FullPaths) {
+    Drives d = drives();
+    const std::pair<const char*, const char*> cases[] = {
+        {"c:", "C:\\"},
+        {"C:\\", "C:\\"},
+        {"d:", "D:\\games\\doom"},
+        {"D:\\A\\..\\B", "D:\\B"},
+        {"D:\\x\\.\\y\\", "D:\\x\\y"},
+        {"d:maps", "D:\\games\\doom\\maps"},
+        {"d:..\\heretic", "D:\\games\\heretic"},
+        {"\\abs", "D:\\abs"},
+        {"rel", "D:\\games\\doom\\rel"},
+        {"..\\..\\..\\..", "D:\\"},
+        {"C:\\..\\..", "C:\\"},
+        {"a:wads", "A:\\wads"},
+        {"d:/x/y", "D:\\x\\y"},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(d.full_path(in), out) << in;
+    EXPECT_EQ(error_of([&] { d.full_path("E:\\"); }), ErrorCode::DiskNotReady);
+    EXPECT_EQ(error_of([&] { d.full_path("e:"); }), ErrorCode::DiskNotReady);
+}
+
+TEST_F(DrivesTest, FileListsShowRegularFilesWithDosNamesInNameOrder) {
+    Drives d = drives();
+    const Names wads = {"DOOM.WAD", "doom2.wad", "link.wad", "Plutonia.WAD", long_name, "\x82.wad"};
+    Names all = {"DOOM.WAD",   "doom2.wad", "link.wad", "NOEXT",   "Plutonia.WAD",
+                 "readme.txt", "x.wadx",    long_name,  "\x82.wad"};
+    const std::pair<const char*, Names> cases[] = {
+        {"*.WAD", wads},
+        {"*.wad", wads},
+        {"*.*", all},
+        {"*", all},
+        {"DOOM?.WAD", {"DOOM.WAD", "doom2.wad"}},
+        {"*.wadx", {"x.wadx"}},
+        {"noext.*", {"NOEXT"}},
+        {"*.CFG", {}},
+    };
+    for (auto& [pattern, expected] : cases) {
+        EXPECT_EQ(d.files("D:\\games\\doom", pattern), expected) << pattern;
+    }
+    // The same through a relative path, a path in another case, and the
+    // drive alone (its current directory).
+    EXPECT_EQ(d.files("d:", "*.WAD"), wads);
+    EXPECT_EQ(d.files("\\GAMES\\DOOM", "*.WAD"), wads);
+    EXPECT_EQ(d.files("..\\doom", "*.WAD"), wads);
+}
+
+TEST_F(DrivesTest, DirectoryListsShowDirectoriesAndLinksToThem) {
+    Drives d = drives();
+    EXPECT_EQ(d.subdirectories("D:\\games\\doom"), (Names{"alpha", "linkdir", "maps", "Zdir"}));
+    EXPECT_EQ(d.subdirectories("D:\\"), (Names{"games"}));
+    EXPECT_EQ(d.subdirectories("d:\\GAMES"), (Names{"doom", "\x82t\x82"}));
+    EXPECT_EQ(d.subdirectories("D:\\games\\doom\\maps"), Names{});
+
+    EXPECT_TRUE(d.is_directory("D:\\"));
+    EXPECT_TRUE(d.is_directory("D:\\Games\\DOOM\\Maps"));
+    EXPECT_TRUE(d.is_directory("D:\\games\\doom\\linkdir"));
+    EXPECT_FALSE(d.is_directory("D:\\games\\doom\\DOOM.WAD"));
+    EXPECT_FALSE(d.is_directory("D:\\games\\doom\\gonedir"));
+    EXPECT_FALSE(d.is_directory("D:\\nosuch"));
+}
+
+TEST_F(DrivesTest, MissingDirectoryIsPathNotFound) {
+    Drives d = drives();
+    for (const char* path :
+         {"D:\\nosuch", "D:\\games\\doom\\DOOM.WAD", "D:\\games\\doom\\gonedir"}) {
+        EXPECT_EQ(error_of([&] { d.subdirectories(path); }), ErrorCode::PathNotFound) << path;
+        EXPECT_EQ(error_of([&] { d.files(path, "*.*"); }), ErrorCode::PathNotFound) << path;
+    }
+}
+
+TEST_F(DrivesTest, DriveThatIsNotReadyFailsOnEveryUse) {
+    Drives d = drives();
+    EXPECT_EQ(error_of([&] { d.subdirectories("A:"); }), ErrorCode::DiskNotReady);
+    EXPECT_EQ(error_of([&] { d.files("A:\\", "*.*"); }), ErrorCode::DiskNotReady);
+    EXPECT_EQ(error_of([&] { d.is_directory("a:\\"); }), ErrorCode::DiskNotReady);
+    EXPECT_EQ(error_of([&] { d.subdirectories("E:\\"); }), ErrorCode::DiskNotReady);
+
+    // Once the directory is there, the drive is ready.
+    tree.dir("missing/sub");
+    EXPECT_TRUE(d.ready('A'));
+    EXPECT_EQ(d.subdirectories("A:"), Names{"sub"});
+}
+
+TEST_F(DrivesTest, UnreadableDirectory) {
+    tree.dir("locked/inner");
+    chmod((tree / "locked").c_str(), 0);
+    if (DIR* probe = opendir((tree / "locked").c_str())) {
+        closedir(probe);
+        GTEST_SKIP() << "running with permission to read any directory (root), so an unreadable "
+                        "directory cannot be made";
+    }
+    Drives d("D=" + tree.path() + ";B=" + (tree / "locked"), tree.path());
+    EXPECT_EQ(error_of([&] { d.subdirectories("D:\\locked"); }), ErrorCode::PathNotFound);
+    EXPECT_EQ(error_of([&] { d.files("D:\\locked", "*.*"); }), ErrorCode::PathNotFound);
+    EXPECT_FALSE(d.ready('B'));
+    EXPECT_EQ(error_of([&] { d.subdirectories("B:\\"); }), ErrorCode::DiskNotReady);
+}
+
+TEST_F(DrivesTest, HostPathsFindNamesWhateverTheirCase) {
+    Drives d = drives();
+    const std::string doom = tree / "games/doom";
+    EXPECT_EQ(d.host_path("D:\\GAMES\\DOOM\\plutonia.wad"), doom + "/Plutonia.WAD");
+    EXPECT_EQ(d.host_path("plutonia.wad"), doom + "/Plutonia.WAD");
+    EXPECT_EQ(d.host_path("d:"), doom);
+    EXPECT_EQ(d.host_path("D:\\"), tree.path());
+    EXPECT_EQ(d.host_path("C:\\"), "/");
+    EXPECT_EQ(d.host_path("\x90.WAD"), doom + "/\u00e9.wad");
+    // A name that is not there is kept as written, in UTF-8 on the host.
+    EXPECT_EQ(d.host_path("D:\\Games\\NEW\\x.lmp"), tree / "games/NEW/x.lmp");
+    EXPECT_EQ(d.host_path("\x82t\x82\\x"), doom + "/\u00e9t\u00e9/x");
+    EXPECT_EQ(error_of([&] { d.host_path("E:\\x"); }), ErrorCode::DiskNotReady);
+
+    // Names that differ only in case: the exact spelling wins, else the
+    // first in name order.
+    tree.file("games/doom/maps/Case.txt");
+    tree.file("games/doom/maps/CASE.TXT");
+    EXPECT_EQ(d.host_path("maps\\Case.txt"), doom + "/maps/Case.txt");
+    EXPECT_EQ(d.host_path("maps\\CASE.TXT"), doom + "/maps/CASE.TXT");
+    EXPECT_EQ(d.host_path("maps\\case.txt"), doom + "/maps/CASE.TXT");
+}
+
+TEST_F(DrivesTest, DosPathsOfHostPaths) {
+    Drives d = drives();
+    EXPECT_EQ(d.dos_path(tree / "games/doom"), "D:\\games\\doom");
+    EXPECT_EQ(d.dos_path(tree.path()), "D:\\");
+    EXPECT_EQ(d.dos_path(tree / "games/./doom/../doom/"), "D:\\games\\doom");
+    EXPECT_EQ(d.dos_path("/"), "C:\\");
+    EXPECT_EQ(d.dos_path("/usr/bin"), "C:\\usr\\bin");
+    EXPECT_EQ(d.dos_path(tree / "games/\u00e9t\u00e9"), "D:\\games\\\x82t\x82");
+    EXPECT_EQ(d.dos_path(tree / "games/doom/a b.wad"), std::nullopt);
+    EXPECT_EQ(d.dos_path(tree / "games/doom/\u65e5\u672c.wad"), std::nullopt);
+    EXPECT_EQ(d.dos_path("relative/path"), std::nullopt);
+}
+
+TEST(DosNames, WhatDosCouldHold) {
+    const std::pair<std::string, bool> cases[] = {
+        {"DOOM.WAD", true},
+        {"doom2.wad", true},
+        {"\x82t\x82", true},
+        {"x.", true},
+        {std::string(255, 'x'), true},
+        {std::string(256, 'x'), false},
+        {"", false},
+        {".hidden", false},
+        {"..", false},
+        {"a b", false},
+        {"a\tb", false},
+        {"a\x7f", false},
+        {"a\x1b", false},
+    };
+    for (auto& [name, valid] : cases) EXPECT_EQ(dos::valid_dos_name(name), valid) << name;
+    for (char c : std::string("\"*+,/:;<=>?[\\]|")) {
+        EXPECT_FALSE(dos::valid_dos_name(std::string("a") + c + "b")) << c;
+    }
+    EXPECT_EQ(dos::dos_name("\u00e9.wad"), "\x82.wad");
+    EXPECT_EQ(dos::dos_name("\u65e5\u672c.wad"), std::nullopt);
+    EXPECT_EQ(dos::dos_name("a|b"), std::nullopt);
+}
+
+TEST(DosPatterns, Matching) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*.*", "DOOM.WAD", true},
+        {"*.*", "NOEXT", true},
+        {"*", "NOEXT", true},
+        {"*", "doom.wad", true},
+        {"*.WAD", "x.wad", true},
+        {"*.WAD", "X.WAD", true},
+        {"*.WAD", "x.wadx", false},
+        {"*.WAD", "xwad", false},
+        {"*.wad", "my.map.wad", true},
+        {"DOOM?.EXE", "DOOM.EXE", true},
+        {"DOOM?.EXE", "doom2.exe", true},
+        {"DOOM?.EXE", "DOOM22.EXE", false},
+        {"d??m.*", "DOOM", true},
+        {"d??m.*", "DM.X", false},
+        {"d???.*", "DM.X", true},
+        {"doom.*", "DOOMS", false},
+        {"*.", "NOEXT", true},
+        {"*.", "DOOM.WAD", false},
+        {"doom.exe", "DOOM.EXE", true},
+        {"\x82*", "\x90t\x90", true},
+        {"?", "ab", false},
+        {"", "a", false},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(dos::matches(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    }
+}
+
+}  // namespace
