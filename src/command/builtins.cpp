@@ -1,0 +1,115 @@
+#include "command/builtins.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command/files.h"
+#include "command/line.h"
+#include "command/refusal.h"
+#include "dos/cp850.h"
+#include "dos/drives.h"
+
+namespace command {
+
+namespace {
+
+// Words of a tail as DOS reads them: blanks separate, and a "/" starts a
+// switch even when nothing separates it from what goes before ("*.WAD/B").
+std::vector<std::string> tail_words(std::string_view tail) {
+    std::vector<std::string> words;
+    for (const std::string& blank_word : split_blanks(tail)) {
+        std::size_t start = 0;
+        while (start < blank_word.size()) {
+            std::size_t end = blank_word.find('/', start + 1);
+            if (end == std::string::npos) end = blank_word.size();
+            words.push_back(blank_word.substr(start, end - start));
+            start = end;
+        }
+    }
+    return words;
+}
+
+// Both commands work on the current directory alone.
+std::string only_here(const std::string& pattern) {
+    if (pattern.find_first_of(":\\") != std::string::npos) {
+        throw Refusal("Only files of the current directory can be named here - " + pattern);
+    }
+    return pattern;
+}
+
+int dir(const Context& context, std::string_view tail) {
+    std::string pattern;
+    for (const std::string& word : tail_words(tail)) {
+        if (word[0] == '/') {
+            if (!dos::equal_nocase(word, "/B")) throw Refusal("Invalid switch - " + word);
+        } else if (!pattern.empty()) {
+            throw Refusal("Too many parameters - " + word);
+        } else {
+            pattern = only_here(word);
+        }
+    }
+    if (pattern.empty()) pattern = "*.*";
+    // As in DOS, a name without an extension lists every extension.
+    if (pattern.find('.') == std::string::npos) pattern += ".*";
+
+    std::string listing;
+    for (const FileEntry& file : regular_files(".")) {
+        if (!dos::matches(pattern, file.dos_name)) continue;
+        // A file of the line gets the names in the code page of the line; the
+        // terminal shows them in its own.
+        listing += context.output_redirected ? file.dos_name : dos::cp850_to_utf8(file.dos_name);
+        listing += "\r\n";
+    }
+    if (listing.empty()) throw Refusal("File not found");
+    std::cout << listing << std::flush;
+    return 0;
+}
+
+bool confirm_all() {
+    std::cerr << "All files in directory will be deleted!\nAre you sure (Y/N)? " << std::flush;
+    std::string answer;
+    std::getline(std::cin, answer);
+    return !answer.empty() && dos::cp850_upper(static_cast<unsigned char>(answer[0])) == 'Y';
+}
+
+int del(const Context&, std::string_view tail) {
+    std::vector<std::string> words = tail_words(tail);
+    if (words.empty()) throw Refusal("Required parameter missing");
+    if (words.size() > 1) throw Refusal("Too many parameters - " + words[1]);
+    std::string pattern = only_here(words[0]);
+    if (pattern[0] == '/') throw Refusal("Invalid switch - " + pattern);
+    if ((pattern == "*" || pattern == "*.*") && !confirm_all()) return 1;
+
+    bool found = false;
+    int status = 0;
+    for (const FileEntry& file : regular_files(".")) {
+        if (!dos::matches(pattern, file.dos_name)) continue;
+        found = true;
+        if (unlink(file.host_name.c_str()) != 0) {
+            std::cerr << "Access denied - " << dos::cp850_to_utf8(file.dos_name) << '\n';
+            status = 1;
+        }
+    }
+    if (!found) throw Refusal("File not found");
+    return status;
+}
+
+constexpr Builtin builtins[] = {
+    {"DIR", dir},
+    {"DEL", del},
+};
+
+}  // namespace
+
+const Builtin* find_builtin(std::string_view word) {
+    for (const Builtin& builtin : builtins) {
+        if (dos::equal_nocase(builtin.name, word)) return &builtin;
+    }
+    return nullptr;
+}
+
+}  // namespace command

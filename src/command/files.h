@@ -1,0 +1,32 @@
+// The host directories as the interpreter sees them: only names that DOS
+// could hold, found without regard to case.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace command {
+
+struct FileEntry {
+    std::string host_name;  // as the host spells it
+    std::string dos_name;   // the same name in code page 850
+};
+
+// Regular files of host directory `dir` (symbolic links count as what they
+// point at) with names that DOS could hold, in name order ignoring case.
+// Empty when the directory cannot be read.
+std::vector<FileEntry> regular_files(const std::string& dir);
+
+// The host name of the entry of `dir`, of any kind, that DOS would find as
+// `dos_name`, if there is one.
+std::optional<std::string> find_entry(const std::string& dir, std::string_view dos_name);
+
+// Host path of a file named on the command line: a DOS path with a drive or a
+// backslash through the drive mapping, a bare name in the current directory
+// (an existing entry found without regard to case, else the name as written).
+// Raises Refusal for a name that DOS could not hold.
+std::string host_file(std::string_view dos_name);
+
+}  // namespace command

@@ -1,0 +1,5 @@
+#include "command/interpreter.h"
+
+int main(int argc, char** argv) {
+    return command::run_interpreter(argc, argv);
+}

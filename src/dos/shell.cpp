@@ -1,0 +1,121 @@
+#include "dos/shell.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "dos/error.h"
+#include "dos/terminal.h"
+
+extern char** environ;
+
+namespace dos {
+
+namespace {
+
+// While the child runs, the keyboard's interrupt and quit belong to it alone,
+// as with system(); the parent's own dispositions come back afterwards.
+class IgnoreInterrupts {
+  public:
+    IgnoreInterrupts() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, &saved_int_);
+        sigaction(SIGQUIT, &ignore, &saved_quit_);
+    }
+    ~IgnoreInterrupts() {
+        sigaction(SIGINT, &saved_int_, nullptr);
+        sigaction(SIGQUIT, &saved_quit_, nullptr);
+    }
+    IgnoreInterrupts(const IgnoreInterrupts&) = delete;
+    IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
+
+  private:
+    struct sigaction saved_int_ {};
+    struct sigaction saved_quit_ {};
+};
+
+// The terminal goes to the child and comes back whatever happens.
+class TerminalLoan {
+  public:
+    TerminalLoan() { terminal().release(); }
+    ~TerminalLoan() { terminal().reclaim(); }
+    TerminalLoan(const TerminalLoan&) = delete;
+    TerminalLoan& operator=(const TerminalLoan&) = delete;
+};
+
+ErrorCode start_failure(int error) {
+    // E2BIG can only come from the environment here (the line is short):
+    // the room for the child's arguments and environment has run out.
+    return error == ENOMEM || error == E2BIG ? ErrorCode::OutOfMemory
+                                             : ErrorCode::IllegalFunctionCall;
+}
+
+// Starts `path` with `argv`; the child's signals are at their defaults and
+// its mask is the parent's. Returns the pid, or raises the start failure.
+pid_t start(const std::string& path, char* const argv[]) {
+    posix_spawnattr_t attr;
+    if (int error = posix_spawnattr_init(&attr); error != 0) {
+        throw RuntimeError(start_failure(error));
+    }
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD,
+                    SIGWINCH}) {
+        sigaddset(&defaults, sig);
+    }
+    sigset_t mask;
+    sigprocmask(SIG_SETMASK, nullptr, &mask);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &mask);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    pid_t pid = 0;
+    int error = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    if (error != 0) throw RuntimeError(start_failure(error));
+    return pid;
+}
+
+void wait_for(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+std::string interpreter_path() {
+    if (const char* comspec = std::getenv("COMSPEC"); comspec != nullptr && *comspec != '\0') {
+        return comspec;
+    }
+    char self[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return "vorun-command";
+    std::string path(self, static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/') + 1) + "vorun-command";
+}
+
+void shell(const std::string& line) {
+    // A NUL cannot reach the child, and cutting the line there would run a
+    // different command than the one asked for.
+    if (line.size() > max_command_line || line.find('\0') != std::string::npos) {
+        throw RuntimeError(ErrorCode::IllegalFunctionCall);
+    }
+    std::string path = interpreter_path();
+    std::string slash_c = "/C";
+    std::string tail = line;
+    char* argv[] = {path.data(), slash_c.data(), tail.data(), nullptr};
+
+    TerminalLoan loan;
+    IgnoreInterrupts ignore;
+    wait_for(start(path, argv));
+}
+
+}  // namespace dos

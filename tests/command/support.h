@@ -1,0 +1,98 @@
+// Scratch trees and a way to run the built interpreter in one.
+#pragma once
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace command_test {
+
+namespace fs = std::filesystem;
+
+class Scratch {
+  public:
+    Scratch() {
+        std::string templ = (fs::temp_directory_path() / "vorun-command-XXXXXX").string();
+        if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = fs::canonical(templ).string();
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+
+    // A file (parents made as needed); `mode` 0755 for a program.
+    void file(const std::string& rel, const std::string& content = "", mode_t mode = 0644) const {
+        fs::create_directories(fs::path(*this / rel).parent_path());
+        std::ofstream(*this / rel, std::ios::binary) << content;
+        chmod((*this / rel).c_str(), mode);
+    }
+    void dir(const std::string& rel) const { fs::create_directories(*this / rel); }
+
+  private:
+    std::string path_;
+};
+
+inline std::optional<std::string> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct Run {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+// Environment changes for one run: a value sets the variable, none unsets it.
+using Env = std::map<std::string, std::optional<std::string>>;
+
+// Runs `vorun-command /C line` in `cwd` with no input, capturing its output.
+inline Run run_command(const std::string& cwd, const std::string& line, const Env& env = {}) {
+    Scratch io;
+    std::string out = io / "out", err = io / "err";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in_fd = open("/dev/null", O_RDONLY);
+        int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+        dup2(in_fd, 0);
+        dup2(out_fd, 1);
+        dup2(err_fd, 2);
+        for (const auto& [name, value] : env) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+        execl(VORUN_COMMAND, "vorun-command", "/C", line.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Run run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = read_file(out).value_or("");
+    run.err = read_file(err).value_or("");
+    return run;
+}
+
+}  // namespace command_test
