@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "dos/error.h"
@@ -115,6 +116,7 @@ void shell(const std::string& line) {
 
     TerminalLoan loan;
     IgnoreInterrupts ignore;
+    std::fflush(nullptr);  // what the program wrote so far comes before the child's output
     wait_for(start(path, argv));
 }
 

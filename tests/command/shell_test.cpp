@@ -1,0 +1,166 @@
+#include "dos/shell.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "command/support.h"
+#include "dos/error.h"
+#include "dos/terminal.h"
+#include "tools/recorded_calls.h"
+
+namespace {
+
+using command_test::read_file;
+using command_test::Scratch;
+using test_tools::read_recorded_calls;
+using test_tools::RecordedCall;
+
+class CountingTerminal : public dos::Terminal {
+  public:
+    void release() override { ++released; }
+    void reclaim() override { ++reclaimed; }
+    void beep() override {}
+    int released = 0;
+    int reclaimed = 0;
+};
+
+class ShellCall : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_cwd_ = std::filesystem::current_path();
+        std::filesystem::current_path(tree.path());
+        setenv("COMSPEC", RECORDING_COMSPEC, 1);
+        setenv("RECORD_COMSPEC_LOG", log.c_str(), 1);
+        dos::install_terminal(&terminal);
+    }
+    void TearDown() override {
+        dos::install_terminal(nullptr);
+        unsetenv("COMSPEC");
+        unsetenv("RECORD_COMSPEC_LOG");
+        std::filesystem::current_path(old_cwd_);
+    }
+    void expect_error(const std::string& line, dos::ErrorCode code) {
+        try {
+            dos::shell(line);
+            ADD_FAILURE() << "no error for a call of " << dos::interpreter_path();
+        } catch (const dos::RuntimeError& error) {
+            EXPECT_EQ(error.code(), code) << error.what();
+        }
+    }
+
+    Scratch tree;
+    Scratch logs;
+    std::string log = logs / "comspec.log";
+    CountingTerminal terminal;
+    std::filesystem::path old_cwd_;
+};
+
+TEST_F(ShellCall, GivesTheInterpreterSlashCAndTheLineByteForByte) {
+    const std::string lines[] = {
+        "dir doom.exe /b > 184vrls.tmp",
+        "DOOM -FILE C:\\WADS\\MYLEVEL.WAD -WARP 2 3 -SKILL 4  -DEVPARM -FAST -TURBO  120 ",
+        "  DOOM  ",
+        "DOOM -RECORD \x82T\xe9 \t \r%PATH% $HOME \"q\"",
+        "",
+        std::string(124, 'x'),
+    };
+    for (const std::string& line : lines) dos::shell(line);
+    std::vector<RecordedCall> calls = read_recorded_calls(log);
+    ASSERT_EQ(calls.size(), std::size(lines));
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i], (RecordedCall{"/C", lines[i]}));
+    }
+    EXPECT_EQ(terminal.released, 6);
+    EXPECT_EQ(terminal.reclaimed, 6);
+}
+
+TEST_F(ShellCall, ALineOverTheLimitRunsNothing) {
+    expect_error(std::string(125, 'x'), dos::ErrorCode::IllegalFunctionCall);
+    // A NUL could not reach the interpreter; a shorter line is not run instead.
+    expect_error(std::string("DOOM\0-X", 7), dos::ErrorCode::IllegalFunctionCall);
+    EXPECT_FALSE(read_file(log));
+    EXPECT_EQ(terminal.released, 0);
+}
+
+TEST_F(ShellCall, AnInterpreterThatCannotStartIsAnIllegalFunctionCall) {
+    tree.file("plain.txt", "not a program\n", 0644);
+    tree.file("noshebang", "echo hello\n", 0755);
+    tree.dir("folder");
+    for (std::string comspec : {"missing", "plain.txt", "noshebang", "folder"}) {
+        setenv("COMSPEC", (tree / comspec).c_str(), 1);
+        expect_error("DOOM", dos::ErrorCode::IllegalFunctionCall);
+    }
+    // The terminal comes back after every failed start.
+    EXPECT_EQ(terminal.released, terminal.reclaimed);
+}
+
+TEST_F(ShellCall, NoRoomForTheEnvironmentIsOutOfMemory) {
+    // A single environment string beyond the kernel's limit for one string.
+    setenv("VORUN_HUGE", std::string(256 * 1024, 'x').c_str(), 1);
+    expect_error("DOOM", dos::ErrorCode::OutOfMemory);
+    unsetenv("VORUN_HUGE");
+    EXPECT_FALSE(read_file(log));
+}
+
+volatile sig_atomic_t interrupts = 0;
+void count_interrupt(int) {
+    interrupts = interrupts + 1;
+}
+
+TEST_F(ShellCall, KeyboardSignalsGoToTheChildAloneWhileItRuns) {
+    // The child reports which signals it ignores, then interrupts its parent.
+    tree.file(
+        "interrupting",
+        "#!/bin/sh\ngrep SigIgn /proc/$$/status > sigign\nkill -INT $PPID\nkill -QUIT $PPID\n",
+        0755);
+    setenv("COMSPEC", (tree / "interrupting").c_str(), 1);
+    struct sigaction count {
+    }, ignore{}, saved_int{}, saved_quit{};
+    count.sa_handler = count_interrupt;
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &count, &saved_int);
+    // An ignored signal would stay ignored across exec: the child gets it back.
+    sigaction(SIGQUIT, &ignore, &saved_quit);
+    interrupts = 0;
+
+    dos::shell("DOOM");
+    EXPECT_EQ(interrupts, 0);
+    raise(SIGINT);
+    EXPECT_EQ(interrupts, 1) << "the parent's handler is restored";
+    struct sigaction quit {};
+    sigaction(SIGQUIT, nullptr, &quit);
+    EXPECT_EQ(quit.sa_handler, SIG_IGN);
+    sigaction(SIGINT, &saved_int, nullptr);
+    sigaction(SIGQUIT, &saved_quit, nullptr);
+
+    std::string sigign = read_file(tree / "sigign").value_or("");
+    ASSERT_NE(sigign.find("SigIgn:"), std::string::npos);
+    unsigned long long ignored = std::stoull(sigign.substr(sigign.find(':') + 1), nullptr, 16);
+    EXPECT_EQ(ignored & ((1ull << (SIGINT - 1)) | (1ull << (SIGQUIT - 1))), 0u);
+}
+
+TEST_F(ShellCall, WithoutComspecTheBundledInterpreterBesideTheProgramRuns) {
+    // Tests are built into the same folder as the programs.
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string beside = self.substr(0, self.rfind('/')) + "/vorun-command";
+    for (const char* empty_or_unset : {"", static_cast<const char*>(nullptr)}) {
+        if (empty_or_unset) {
+            setenv("COMSPEC", empty_or_unset, 1);
+        } else {
+            unsetenv("COMSPEC");
+        }
+        EXPECT_EQ(dos::interpreter_path(), beside);
+    }
+    EXPECT_EQ(std::filesystem::canonical(beside), std::filesystem::canonical(VORUN_COMMAND));
+
+    tree.file("DOOM.EXE", "");
+    dos::shell("dir doom.exe /b > 184vrls.tmp");
+    EXPECT_EQ(read_file(tree / "184vrls.tmp"), "DOOM.EXE\r\n");
+    dos::shell("del 184vrls.tmp");
+    EXPECT_FALSE(read_file(tree / "184vrls.tmp"));
+}
+
+}  // namespace
