@@ -47,40 +47,40 @@ using Handler = std::function<void()>;
 // defaults, with designated initialisers in this order.
 struct ControlDef {
     Kind kind = Kind::Label;
-    std::string name;
+    std::string name{};
     int row = 0, col = 0;            // top left, inside the form (or the container)
     int height = 1, width = 1;
-    std::string caption;             // button, check box, option button, label
+    std::string caption{};           // button, check box, option button, label
     int tab_index = 0;
     int bg = 7, fg = 0;
-    std::string container;           // the picture box that holds it; "" the form
+    std::string container{};         // the picture box that holds it; "" the form
     bool visible = true;
     bool enabled = true;
-    std::optional<bool> tab_stop;    // default: every kind but labels
+    std::optional<bool> tab_stop{};  // default: every kind but labels
     int value = 0;                   // check box 0/1/2; option button -1/0; scroll bar
     int min = 0, max = 32767;        // scroll bar
     int small_change = 1, large_change = 1;
-    std::string text;                // text box
+    std::string text{};              // text box
     std::string pattern = "*.*";     // file list
     Align align = Align::Left;       // label
     int border_style = 0;            // label, picture box, text box: 1 single line
     int mouse_pointer = 0;
-    Handler click;                   // command button, check box, option button
-    Handler change;                  // scroll bar, drive list, directory list
+    Handler click{};                 // command button, check box, option button
+    Handler change{};                // scroll bar, drive list, directory list
 };
 
 // One window: its own row of the table, its controls, its load handler.
 struct FormDef {
-    std::string name;
+    std::string name{};
     int row = 0, col = 0;            // top left on the screen
     int height = 3, width = 3;       // with the frame
-    std::string caption;
+    std::string caption{};
     int border_style = 3;            // 3: fixed double-line frame with a title bar
     int bg = 7, fg = 0;
     bool visible = false;            // marked visible at design time
     int mouse_pointer = 0;
-    std::vector<ControlDef> controls;
-    Handler load;
+    std::vector<ControlDef> controls{};
+    Handler load{};
 };
 
 // The form of that name, loaded (hidden) on first use. An unknown name is a
