@@ -1,0 +1,25 @@
+// What the file-picker windows (Addfile, Config) share: the directory list's
+// and the drive list's change handlers, with the drive-not-ready recovery.
+#pragma once
+
+namespace options {
+
+// The controls of one picker window, by name.
+struct Picker {
+    const char* form;
+    const char* file_list;
+    const char* dir_list;
+    const char* drive_list;
+    const char* path_label;  // holds the last directory reached without failure
+};
+
+// The path label and the file list follow the directory list. An error here
+// is shown to the user and leaves the window as it is.
+void directory_change(const Picker& picker);
+
+// The directory list goes to the drive list's drive. A failure there asks
+// "Disk drive not ready..." with Retry (try again) and Cancel (back to the
+// drive of the last good directory, then try again).
+void drive_change(const Picker& picker);
+
+}  // namespace options
