@@ -1,0 +1,26 @@
+// The vorun program: the main form's load does the rest.
+#include <cstdio>
+
+#include "core/vorun.h"
+#include "dos/drives.h"
+#include "forms/app.h"
+#include "forms/curses_backend.h"
+
+int main() {
+    // Every path the program shows and every file it opens is a DOS path, so
+    // the working directory must lie on a drive.
+    if (!dos::Drives::system().holds_cwd()) {
+        std::fputs(
+            "vorun: the current directory is on no drive; map one to it with VORUN_DRIVES "
+            "(for example VORUN_DRIVES='D=/path/to/doom')\n",
+            stderr);
+        return 1;
+    }
+    forms::CursesBackend backend;
+    forms::App app(backend);
+    vorun::define_forms(app);
+    const int status = app.run("Vorun");
+    backend.close();
+    if (!app.report().empty()) std::fputs((app.report() + "\n").c_str(), stderr);
+    return status;
+}
