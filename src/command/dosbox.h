@@ -3,6 +3,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "dos/drives.h"
 
 namespace command {
 
@@ -11,5 +15,26 @@ namespace command {
 // every directory the tail names mounted so that its DOS paths work inside.
 // Returns the status to exit with, or nothing when DOSBox is not installed.
 std::optional<int> run_in_dosbox(const std::string& program, const std::string& tail);
+
+// What DOSBox is told for one run. A DOS path whose directories all have
+// names DOSBox shows as they are (8.3, ASCII) is kept as written, its drive
+// mounted at the same letter on the drive's root; any other names its
+// directory on a drive of its own ("C:\GAMES\longdirectory\MAP.WAD" becomes
+// "D:\MAP.WAD"), since DOSBox would show a long name only as a "~1" alias.
+// The current directory is kept or given a drive the same way.
+struct DosboxPlan {
+    std::vector<std::pair<char, std::string>> mounts;  // drive letter, host directory
+    // A program whose own name DOSBox could not show is run through a link of
+    // this name, in a directory mounted at `link_drive`.
+    std::string link_name;
+    char link_drive = 0;
+    // The [autoexec] commands after the mounts: change drive, change
+    // directory, the program line (code page 850, "%" not yet escaped).
+    std::vector<std::string> commands;
+};
+
+// Raises Refusal when no drive letter is left for a directory.
+DosboxPlan plan_dosbox_run(const std::string& program, const std::string& tail,
+                           const dos::Drives& drives, const std::string& host_cwd);
 
 }  // namespace command

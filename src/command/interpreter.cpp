@@ -55,6 +55,11 @@ int run_line(std::string_view line) {
         std::cout.flush();
         std::cerr << dos::cp850_to_utf8(refusal.what()) << std::endl;
         return refusal.status();
+    } catch (const std::exception& error) {
+        // Nothing should get here; if it does, it still ends in one clear line.
+        std::cout.flush();
+        std::cerr << "vorun-command: " << error.what() << std::endl;
+        return 1;
     }
 }
 

@@ -83,7 +83,7 @@ std::optional<Program> find_program(std::string_view word) {
     std::string extension = extension_of(name);
     if (extension.empty()) {
         for (std::string_view ext : program_extensions)
-            candidates.push_back(std::string(name) + std::string(ext));
+            candidates.push_back(std::string(name) += ext);
     } else if (std::find(program_extensions.begin(), program_extensions.end(), extension) !=
                program_extensions.end()) {
         candidates.emplace_back(name);
@@ -105,10 +105,7 @@ ProgramKind program_kind(const Program& program) {
     if (extension_of(program.dos_name) == ".BAT") return ProgramKind::Batch;
     char head[4] = {};
     std::ifstream(program.host_path, std::ios::binary).read(head, sizeof head);
-    bool elf = std::memcmp(head,
-                           "\x7f"
-                           "ELF",
-                           4) == 0;
+    bool elf = std::string_view(head, 4) == "\177ELF";
     bool script = head[0] == '#' && head[1] == '!';
     if (elf || script) {
         return access(program.host_path.c_str(), X_OK) == 0 ? ProgramKind::Host
