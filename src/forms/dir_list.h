@@ -36,6 +36,11 @@ class DirList : public Control {
         std::string label;  // what the row shows
         int level;
     };
+    // Read the directory at `path` and show it; true when the path changed.
+    // Raises as set_path does, leaving the list as it was.
+    bool load(const std::string& path);
+    void build(const std::string& full, const std::vector<std::string>& subdirectories);
+    // The user opens a row's directory.
     void open(int row);
 
     std::string path_;

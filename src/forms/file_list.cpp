@@ -1,53 +1,112 @@
 #include "forms/file_list.h"
 
+#include "dos/drives.h"
+
 namespace forms {
 
-FileList::FileList(Form& form, const ControlDef& def) : Control(form, def) {}
-
-void FileList::draw(Canvas& canvas, bool focused) const {
-    (void)focused;
-    canvas.fill(0, 0, canvas.height(), canvas.width(), ' ', fg(), bg());
+FileList::FileList(Form& form, const ControlDef& def)
+    : Control(form, def), pattern_(def.pattern.empty() ? "*.*" : def.pattern) {
+    const dos::Drives& drives = dos::Drives::system();
+    try {
+        path_ = drives.current_dir(drives.current_drive());
+        refresh(path_, pattern_);
+    } catch (const RuntimeError&) {
+        // A current directory that cannot be read lists nothing.
+    }
 }
 
-bool FileList::key(const Input& in) {
-    (void)in;
-    return false;
+void FileList::refresh(const std::string& path, const std::string& pattern) {
+    const dos::Drives& drives = dos::Drives::system();
+    const std::string full = drives.full_path(path);
+    if (!drives.ready(full[0])) throw RuntimeError(ErrorCode::DiskNotReady);
+    std::vector<std::string> files = drives.files(full, pattern);
+    path_ = full;
+    pattern_ = pattern;
+    view_.entries = std::move(files);
+    view_.index = -1;
+    view_.top = 0;
 }
 
-void FileList::click(int row, int col, int clicks) {
-    (void)row;
-    (void)col;
-    (void)clicks;
-}
-
-}  // namespace forms
-namespace forms {
 std::string FileList::path() const {
     return path_;
 }
+
 void FileList::set_path(std::string path) {
-    path_ = std::move(path);
+    refresh(path, pattern_);
 }
+
 std::string FileList::pattern() const {
     return pattern_;
 }
+
 void FileList::set_pattern(std::string pattern) {
-    pattern_ = std::move(pattern);
+    refresh(path_, pattern);
 }
+
 std::string FileList::filename() const {
-    return "";
+    return view_.index >= 0 ? view_.entries[view_.index] : "";
 }
+
 int FileList::list_count() const {
-    return 0;
+    return view_.count();
 }
+
 std::string FileList::list(int index) const {
-    (void)index;
-    return "";
+    if (index < 0 || index >= view_.count()) return "";
+    return view_.entries[index];
 }
+
 int FileList::list_index() const {
     return view_.index;
 }
+
 void FileList::set_list_index(int index) {
+    if (index < -1 || index >= view_.count()) throw RuntimeError(ErrorCode::InvalidPropertyValue);
     view_.index = index;
+    view_.reveal(ListView::rows_of(height(), width()));
 }
+
+bool FileList::key(const Input& in) {
+    if (!enabled() || in.type != Input::Type::Key) return false;
+    const int rows = ListView::rows_of(height(), width());
+    const auto to = view_.target(in.key, rows);
+    if (!to) return false;
+    if (*to >= 0) {
+        view_.index = *to;
+        view_.reveal(rows);
+    }
+    return true;
+}
+
+void FileList::click(int row, int col, int clicks) {
+    (void)clicks;
+    if (!enabled()) return;
+    const int rows = ListView::rows_of(height(), width());
+    const auto hit = view_.hit(row, col, height(), width());
+    using Part = ListView::Hit::Part;
+    switch (hit.part) {
+        case Part::Entry:
+            view_.index = hit.entry;
+            break;
+        case Part::ScrollUp:
+            view_.scroll(-1, rows);
+            break;
+        case Part::ScrollDown:
+            view_.scroll(1, rows);
+            break;
+        case Part::PageUp:
+            view_.scroll(-rows, rows);
+            break;
+        case Part::PageDown:
+            view_.scroll(rows, rows);
+            break;
+        case Part::None:
+            break;
+    }
+}
+
+void FileList::draw(Canvas& canvas, bool focused) const {
+    view_.draw(canvas, list_colours(fg(), bg(), enabled(), focused));
+}
+
 }  // namespace forms

@@ -1,3 +1,181 @@
 #include "forms/list_view.h"
 
-namespace forms {}  // namespace forms
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace forms {
+
+int thumb_cell(int offset, int range, int cells) {
+    if (cells <= 1 || range <= 0) return 0;
+    offset = std::clamp(offset, 0, range);
+    if (range <= cells - 1) {
+        // Every value has a cell of its own: spread them evenly.
+        return (offset * (cells - 1) * 2 + range) / (range * 2);
+    }
+    if (offset == 0) return 0;
+    if (offset == range) return cells - 1;
+    if (cells == 2) return offset * 2 < range ? 0 : 1;
+    return 1 + (offset - 1) * (cells - 2) / (range - 1);
+}
+
+namespace {
+
+enum class Move { Prev, Next, PagePrev, PageNext, First, Last };
+
+constexpr std::array<std::pair<Key, Move>, 6> list_keys = {{
+    {Key::Up, Move::Prev},
+    {Key::Down, Move::Next},
+    {Key::PageUp, Move::PagePrev},
+    {Key::PageDown, Move::PageNext},
+    {Key::Home, Move::First},
+    {Key::End, Move::Last},
+}};
+
+}  // namespace
+
+void draw_box(Canvas& canvas, bool double_line, int fg, int bg) {
+    const int h = canvas.height(), w = canvas.width();
+    if (h < 2 || w < 2) return;
+    const bool d = double_line;
+    canvas.put(0, 0, d ? glyph::double_tl : glyph::single_tl, fg, bg);
+    canvas.put(0, w - 1, d ? glyph::double_tr : glyph::single_tr, fg, bg);
+    canvas.put(h - 1, 0, d ? glyph::double_bl : glyph::single_bl, fg, bg);
+    canvas.put(h - 1, w - 1, d ? glyph::double_br : glyph::single_br, fg, bg);
+    canvas.fill(0, 1, 1, w - 2, d ? glyph::double_h : glyph::single_h, fg, bg);
+    canvas.fill(h - 1, 1, 1, w - 2, d ? glyph::double_h : glyph::single_h, fg, bg);
+    canvas.fill(1, 0, h - 2, 1, d ? glyph::double_v : glyph::single_v, fg, bg);
+    canvas.fill(1, w - 1, h - 2, 1, d ? glyph::double_v : glyph::single_v, fg, bg);
+}
+
+ListColours list_colours(int fg, int bg, bool enabled, bool focused) {
+    if (!enabled) return {8, bg, 8, bg, false};
+    return {fg, bg, focused ? 15 : 0, focused ? 1 : 3, focused};
+}
+
+std::optional<int> ListView::target(Key key, int rows) const {
+    const auto* it = std::find_if(list_keys.begin(), list_keys.end(),
+                                  [key](const auto& b) { return b.first == key; });
+    if (it == list_keys.end()) return std::nullopt;
+    if (entries.empty()) return -1;
+    const int page = std::max(1, rows);
+    const int last = count() - 1;
+    int to = 0;
+    switch (it->second) {
+        case Move::Prev:
+            to = index < 0 ? 0 : index - 1;
+            break;
+        case Move::Next:
+            to = index < 0 ? 0 : index + 1;
+            break;
+        case Move::PagePrev:
+            to = index < 0 ? 0 : index - page;
+            break;
+        case Move::PageNext:
+            to = index < 0 ? page - 1 : index + page;
+            break;
+        case Move::First:
+            to = 0;
+            break;
+        case Move::Last:
+            to = last;
+            break;
+    }
+    return std::clamp(to, 0, last);
+}
+
+int ListView::first_shown(int rows) const {
+    return std::clamp(top, 0, std::max(0, count() - std::max(1, rows)));
+}
+
+void ListView::reveal(int rows) {
+    rows = std::max(1, rows);
+    top = first_shown(rows);
+    if (index < 0) return;
+    if (index < top) top = index;
+    if (index >= top + rows) top = index - rows + 1;
+}
+
+void ListView::scroll(int delta, int rows) {
+    top = first_shown(rows) + delta;
+    top = first_shown(rows);  // clamped
+}
+
+namespace {
+
+// Where the parts of a list stand in a control height x width.
+struct Layout {
+    bool framed;
+    int first_row, rows;  // entry rows
+    int first_col, cols;  // entry columns
+    bool bar;             // a scroll bar, in column bar_col
+    int bar_col;
+
+    Layout(int height, int width, int count) {
+        framed = height >= 3 && width >= 3;
+        first_row = first_col = framed ? 1 : 0;
+        rows = ListView::rows_of(height, width);
+        cols = framed ? width - 2 : width;
+        bar = count > rows && rows >= 2;
+        bar_col = width - 1;
+        if (bar && !framed) cols = width - 1;
+    }
+};
+
+}  // namespace
+
+ListView::Hit ListView::hit(int row, int col, int height, int width) const {
+    const Layout l(height, width, count());
+    Hit h;
+    const int r = row - l.first_row;
+    if (r < 0 || r >= l.rows) return h;
+    if (l.bar && col == l.bar_col) {
+        if (r == 0) {
+            h.part = Hit::Part::ScrollUp;
+        } else if (r == l.rows - 1) {
+            h.part = Hit::Part::ScrollDown;
+        } else {
+            const int thumb = 1 + thumb_cell(first_shown(l.rows), count() - l.rows, l.rows - 2);
+            if (r < thumb) h.part = Hit::Part::PageUp;
+            if (r > thumb) h.part = Hit::Part::PageDown;
+        }
+        return h;
+    }
+    if (col < l.first_col || col >= l.first_col + l.cols) return h;
+    const int e = first_shown(l.rows) + r;
+    if (e < count()) {
+        h.part = Hit::Part::Entry;
+        h.entry = e;
+    }
+    return h;
+}
+
+void ListView::draw(Canvas& canvas, const ListColours& c) const {
+    const int height = canvas.height(), width = canvas.width();
+    const Layout l(height, width, count());
+    canvas.fill(0, 0, height, width, ' ', c.fg, c.bg);
+    if (l.framed) draw_box(canvas, c.focused, c.fg, c.bg);
+    const int first = first_shown(l.rows);
+    for (int r = 0; r < l.rows && first + r < count(); ++r) {
+        const int e = first + r;
+        const bool marked = e == index;
+        const int fg = marked ? c.mark_fg : c.fg, bg = marked ? c.mark_bg : c.bg;
+        const std::string& label = entries[e];
+        canvas.fill(l.first_row + r, l.first_col, 1, l.cols, ' ', fg, bg);
+        canvas.text(l.first_row + r, l.first_col,
+                    std::string_view(label).substr(0, static_cast<size_t>(std::max(0, l.cols))), fg,
+                    bg);
+    }
+    if (l.bar) {
+        const int bar_top = l.first_row;
+        canvas.put(bar_top, l.bar_col, glyph::line_arrow_up, c.fg, c.bg);
+        canvas.put(bar_top + l.rows - 1, l.bar_col, glyph::line_arrow_down, c.fg, c.bg);
+        if (l.rows > 2) {
+            canvas.fill(bar_top + 1, l.bar_col, l.rows - 2, 1, glyph::light_shade, c.fg, c.bg);
+            const int thumb = thumb_cell(first, count() - l.rows, l.rows - 2);
+            canvas.put(bar_top + 1 + thumb, l.bar_col, glyph::full_block, c.fg, c.bg);
+        }
+    }
+}
+
+}  // namespace forms

@@ -3,6 +3,7 @@
 // in a single-line frame with a scroll bar when the entries overflow.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,31 @@
 
 namespace forms {
 
+namespace glyph {
+// The plain arrows of the scroll bars and the drive list (the triangles of
+// screen.h are for other marks).
+constexpr unsigned char line_arrow_up = 24, line_arrow_down = 25;
+constexpr unsigned char line_arrow_right = 26, line_arrow_left = 27;
+}  // namespace glyph
+
+// The cell of a one-cell thumb on a track of `cells` cells for `offset` in
+// 0..range. The ends of the track stand for the ends of the range only, so
+// that the user sees at a glance whether the end has been reached.
+int thumb_cell(int offset, int range, int cells);
+
 struct ListColours {
     int fg, bg;            // entries
     int mark_fg, mark_bg;  // the highlighted entry
     bool focused;          // a focused list draws a double-line frame
 };
+
+// A frame around the canvas: single line, or double line for a focused
+// control.
+void draw_box(Canvas& canvas, bool double_line, int fg, int bg);
+
+// A focused list marks its entry bright white on blue, an unfocused one black
+// on cyan; a disabled list is all dark grey.
+ListColours list_colours(int fg, int bg, bool enabled, bool focused);
 
 class ListView {
   public:
@@ -25,12 +46,16 @@ class ListView {
 
     int count() const { return static_cast<int>(entries.size()); }
 
-    // The entry rows of a control `height` rows high (inside its frame).
-    static int rows_of(int height) { return height >= 3 ? height - 2 : height; }
+    // The entry rows of a control height x width: inside its frame, when it
+    // is big enough for one.
+    static int rows_of(int height, int width) {
+        return height >= 3 && width >= 3 ? height - 2 : height;
+    }
 
-    // A navigation key: the new highlight, or -1 when the key is not one.
-    // With nothing highlighted, the keys that move start from the first.
-    int target(Key key, int rows) const;
+    // For a navigation key, the entry it highlights (-1 in an empty list);
+    // nothing for other keys. With nothing highlighted, the keys that move
+    // start from the first entry.
+    std::optional<int> target(Key key, int rows) const;
 
     // Keep the highlighted entry among the `rows` shown.
     void reveal(int rows);
@@ -47,9 +72,8 @@ class ListView {
     // and track).
     void scroll(int delta, int rows);
 
-    // Draw the frame, the entries (each given by `label`, already clipped
-    // or not) and the scroll bar.
-    void draw(Canvas& canvas, const ListColours& c, const std::vector<std::string>& labels) const;
+    // Draw the frame, the entries (clipped to the width) and the scroll bar.
+    void draw(Canvas& canvas, const ListColours& c) const;
 };
 
 }  // namespace forms

@@ -1,6 +1,29 @@
 #include "forms/scroll_bar.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "forms/list_view.h"
+
 namespace forms {
+
+namespace {
+
+enum class Step { SmallDown, SmallUp, LargeDown, LargeUp, ToMin, ToMax };
+
+constexpr std::array<std::pair<Key, Step>, 8> scroll_keys = {{
+    {Key::Up, Step::SmallDown},
+    {Key::Left, Step::SmallDown},
+    {Key::Down, Step::SmallUp},
+    {Key::Right, Step::SmallUp},
+    {Key::PageUp, Step::LargeDown},
+    {Key::PageDown, Step::LargeUp},
+    {Key::Home, Step::ToMin},
+    {Key::End, Step::ToMax},
+}};
+
+}  // namespace
 
 ScrollBar::ScrollBar(Form& form, const ControlDef& def)
     : Control(form, def),
@@ -8,33 +31,104 @@ ScrollBar::ScrollBar(Form& form, const ControlDef& def)
       min_(def.min),
       max_(def.max),
       small_(def.small_change),
-      large_(def.large_change) {}
+      large_(def.large_change) {
+    value_ = std::clamp(value_, lowest(), highest());
+}
 
-void ScrollBar::draw(Canvas& canvas, bool focused) const {
-    (void)focused;
-    canvas.fill(0, 0, canvas.height(), canvas.width(), ' ', fg(), bg());
+int ScrollBar::lowest() const {
+    return std::min(min_, max_);
+}
+int ScrollBar::highest() const {
+    return std::max(min_, max_);
+}
+
+void ScrollBar::set_value(int v) {
+    if (v < lowest() || v > highest()) throw RuntimeError(ErrorCode::InvalidPropertyValue);
+    if (v == value_) return;
+    value_ = v;
+    raise_change();
+}
+
+void ScrollBar::step(int steps) {
+    // A bar whose min is above its max runs the other way, as its arrows say.
+    const long delta = max_ >= min_ ? steps : -static_cast<long>(steps);
+    const long to =
+        std::clamp(value_ + delta, static_cast<long>(lowest()), static_cast<long>(highest()));
+    set_value(static_cast<int>(to));
+}
+
+int ScrollBar::track_length() const {
+    const int length = vertical() ? height() : width();
+    return std::max(0, length - 2);
+}
+
+int ScrollBar::thumb() const {
+    return thumb_cell(std::abs(value_ - min_), std::abs(max_ - min_), track_length());
 }
 
 bool ScrollBar::key(const Input& in) {
-    (void)in;
-    return false;
+    if (!enabled() || in.type != Input::Type::Key) return false;
+    const auto* it = std::find_if(scroll_keys.begin(), scroll_keys.end(),
+                                  [&](const auto& b) { return b.first == in.key; });
+    if (it == scroll_keys.end()) return false;
+    switch (it->second) {
+        case Step::SmallDown:
+            step(-small_);
+            break;
+        case Step::SmallUp:
+            step(small_);
+            break;
+        case Step::LargeDown:
+            step(-large_);
+            break;
+        case Step::LargeUp:
+            step(large_);
+            break;
+        case Step::ToMin:
+            set_value(min_);
+            break;
+        case Step::ToMax:
+            set_value(max_);
+            break;
+    }
+    return true;
 }
 
 void ScrollBar::click(int row, int col, int clicks) {
-    (void)row;
-    (void)col;
     (void)clicks;
+    if (!enabled()) return;
+    const int pos = vertical() ? row : col;
+    const int length = vertical() ? height() : width();
+    if (pos == 0) {
+        step(-small_);
+    } else if (pos == length - 1) {
+        step(small_);
+    } else if (pos - 1 < thumb()) {
+        step(-large_);
+    } else if (pos - 1 > thumb()) {
+        step(large_);
+    }
 }
 
-}  // namespace forms
-namespace forms {
-void ScrollBar::set_value(int v) {
-    value_ = v;
+void ScrollBar::draw(Canvas& canvas, bool focused) const {
+    // The focused bar is drawn in blue (white on a blue background).
+    const int focus_fg = bg() == 1 ? 15 : 1;
+    const int ink = !enabled() ? 8 : focused ? focus_fg : fg();
+    const int length = vertical() ? canvas.height() : canvas.width();
+    canvas.fill(0, 0, canvas.height(), canvas.width(), ' ', ink, bg());
+    auto put = [&](int pos, unsigned char ch) {
+        if (vertical()) {
+            canvas.fill(pos, 0, 1, canvas.width(), ch, ink, bg());
+        } else {
+            canvas.fill(0, pos, canvas.height(), 1, ch, ink, bg());
+        }
+    };
+    if (length <= 0) return;
+    put(0, vertical() ? glyph::line_arrow_up : glyph::line_arrow_left);
+    if (length == 1) return;
+    put(length - 1, vertical() ? glyph::line_arrow_down : glyph::line_arrow_right);
+    for (int p = 1; p < length - 1; ++p) put(p, glyph::light_shade);
+    if (length > 2) put(1 + thumb(), glyph::full_block);
 }
-int ScrollBar::thumb() const {
-    return 0;
-}
-int ScrollBar::track_length() const {
-    return 0;
-}
+
 }  // namespace forms
