@@ -1,0 +1,592 @@
+#include "forms/curses_backend.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+#include "dos/cp850.h"
+
+namespace forms {
+
+namespace {
+
+// Signals reach wait() through a pipe: the handler writes the signal's number.
+int signal_pipe[2] = {-1, -1};
+
+extern "C" void on_signal(int sig) {
+    int saved = errno;
+    auto b = static_cast<unsigned char>(sig);
+    if (signal_pipe[1] >= 0) (void)!::write(signal_pipe[1], &b, 1);
+    errno = saved;
+}
+
+constexpr std::array caught_signals{SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+
+// The backend that holds the terminal, for the exit and terminate paths.
+CursesBackend* live_backend = nullptr;
+std::terminate_handler previous_terminate = nullptr;
+
+void close_live_backend() {
+    if (live_backend) live_backend->close();
+}
+
+[[noreturn]] void terminate_restoring() {
+    close_live_backend();
+    if (previous_terminate) previous_terminate();
+    std::abort();
+}
+
+// DOS colour numbers have blue in bit 0 and red in bit 2; curses the reverse.
+short curses_colour(int dos) {
+    return static_cast<short>((dos & 8) | ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2));
+}
+
+constexpr auto double_click_time = std::chrono::milliseconds(400);
+
+bool locale_is_utf8() {
+    const char* cs = nl_langinfo(CODESET);
+    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+// Where the terminal cannot show Unicode: a plain ASCII stand-in.
+wchar_t ascii_glyph(char32_t u) {
+    if (u >= 0x20 && u < 0x7f) return static_cast<wchar_t>(u);
+    if (u == 0x2500 || u == 0x2550) return L'-';
+    if (u == 0x2502 || u == 0x2551) return L'|';
+    if (u >= 0x2500 && u < 0x2580) return L'+';
+    if (u >= 0x2580 && u < 0x25a0) return L'#';
+    if (u == 0x2191 || u == 0x25b2) return L'^';
+    if (u == 0x2193 || u == 0x25bc) return L'v';
+    if (u == 0x2192 || u == 0x25ba) return L'>';
+    if (u == 0x2190 || u == 0x25c4) return L'<';
+    if (u == 0x2022 || u == 0x25cf) return L'*';
+    return L'?';
+}
+
+struct KeyBinding {
+    int code;
+    Key key;
+};
+
+constexpr KeyBinding key_codes[] = {
+    {KEY_UP, Key::Up},       {KEY_DOWN, Key::Down},     {KEY_LEFT, Key::Left},
+    {KEY_RIGHT, Key::Right}, {KEY_PPAGE, Key::PageUp},  {KEY_NPAGE, Key::PageDown},
+    {KEY_HOME, Key::Home},   {KEY_END, Key::End},       {KEY_BACKSPACE, Key::Backspace},
+    {KEY_DC, Key::Delete},   {KEY_BTAB, Key::BackTab},  {KEY_ENTER, Key::Enter},
+    {KEY_F(6), Key::F6},     {KEY_F(18), Key::ShiftF6}, {KEY_A1, Key::Home},
+    {KEY_C1, Key::End},      {KEY_A3, Key::PageUp},     {KEY_C3, Key::PageDown},
+};
+
+// Sequences some terminals send that their terminfo entry does not name
+// (cursor keys outside application mode, the other Home and End forms).
+constexpr std::pair<const char*, int> extra_sequences[] = {
+    {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+    {"\033[H", KEY_HOME}, {"\033[F", KEY_END},  {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},
+    {"\033OH", KEY_HOME}, {"\033OF", KEY_END},  {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
+};
+
+}  // namespace
+
+struct CursesBackend::Impl {
+    SCREEN* term = nullptr;
+    std::FILE* in_file = nullptr;
+    std::FILE* out_file = nullptr;
+    std::FILE* owned = nullptr;  // /dev/tty, when opened here
+    int in_fd = -1;
+    bool signals = false;
+    struct sigaction old_actions[caught_signals.size()] = {};
+
+    bool closed = false;
+    bool released = false;
+    bool utf8 = true;
+    int colours = 0;
+
+    // The screen last asked for, and what the terminal shows of it.
+    Screen wanted;
+    Screen shown;
+    bool have_screen = false;
+    bool full = true;    // the next draw repaints everything
+    bool small = false;  // the notice is up
+    int top = 0, left = 0;
+    int surround_bg = -1;
+
+    // Colour pairs, allocated on first use: key bg * 16 + fg.
+    std::array<short, 256> pairs{};
+    short next_pair = 1;
+
+    // Double clicks.
+    int last_row = -1, last_col = -1;
+    std::chrono::steady_clock::time_point last_press{};
+
+    std::vector<int> pending_quit;  // signals held while the terminal was lent
+
+    void start(const Options& options);
+    void install_signals();
+    void restore_signals();
+    void set_colours();
+    short pair_for(int fg, int bg);
+    void put_cell(int row, int col, const Cell& c);
+    void draw();
+    void place_cursor();
+    void check_size();
+    bool read_signals(Input& quit);
+    bool decode(int status, wint_t wch, Input& in);
+    bool decode_mouse(Input& in);
+};
+
+CursesBackend::CursesBackend() : CursesBackend(Options{}) {}
+
+CursesBackend::CursesBackend(const Options& options) : impl_(std::make_unique<Impl>()) {
+    impl_->start(options);
+    live_backend = this;
+    static bool hooks = false;
+    if (!hooks) {
+        hooks = true;
+        std::atexit(close_live_backend);
+        previous_terminate = std::set_terminate(terminate_restoring);
+    }
+}
+
+CursesBackend::~CursesBackend() {
+    close();
+}
+
+void CursesBackend::Impl::start(const Options& options) {
+    std::setlocale(LC_ALL, "");
+    if (!locale_is_utf8()) {
+        if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
+    }
+    utf8 = locale_is_utf8();
+
+    in_file = options.in;
+    out_file = options.out;
+    if (!in_file || !out_file) {
+        owned = std::fopen("/dev/tty", "r+");
+        if (owned) {
+            in_file = out_file = owned;
+        } else {
+            in_file = stdin;
+            out_file = stdout;
+        }
+    }
+    in_fd = fileno(in_file);
+
+    if (options.catch_signals) install_signals();
+
+    term = newterm(nullptr, out_file, in_file);
+    if (!term) {
+        restore_signals();
+        if (owned) std::fclose(owned);
+        const char* name = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot drive this terminal (TERM=") +
+                                 (name ? name : "") + ")");
+    }
+    set_term(term);
+    raw();  // Ctrl+C arrives as a key, and no flow control stops the screen
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    set_escdelay(25);
+    for (auto [seq, code] : extra_sequences) {
+        if (key_defined(seq) == 0) define_key(seq, code);
+    }
+    mouseinterval(0);
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
+    curs_set(0);
+    set_colours();
+    check_size();
+}
+
+void CursesBackend::Impl::install_signals() {
+    if (signal_pipe[0] < 0) {
+        if (pipe(signal_pipe) != 0) return;
+        for (int fd : signal_pipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    // Installed before ncurses starts, which then leaves these signals to us.
+    struct sigaction sa = {};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    for (std::size_t i = 0; i < caught_signals.size(); ++i) {
+        sigaction(caught_signals[i], &sa, &old_actions[i]);
+    }
+    signals = true;
+}
+
+void CursesBackend::Impl::restore_signals() {
+    if (!signals) return;
+    for (std::size_t i = 0; i < caught_signals.size(); ++i) {
+        sigaction(caught_signals[i], &old_actions[i], nullptr);
+    }
+    signals = false;
+}
+
+void CursesBackend::Impl::set_colours() {
+    colours = 0;
+    if (!has_colors() || start_color() == ERR) return;
+    use_default_colors();
+    // 16 colours need the bright ones as backgrounds too; with fewer, bright
+    // foregrounds are drawn bold and bright backgrounds as their dark twins,
+    // so no pair ever names a colour the terminal lacks.
+    colours = COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0);
+    if (COLOR_PAIRS < 2) colours = 0;
+}
+
+short CursesBackend::Impl::pair_for(int fg, int bg) {
+    if (colours == 8) {
+        fg &= 7;
+        bg &= 7;
+    }
+    int key = bg * 16 + fg;
+    if (pairs[key] != 0) return pairs[key];
+    if (next_pair < COLOR_PAIRS && next_pair < 32767 &&
+        init_pair(next_pair, curses_colour(fg), curses_colour(bg)) != ERR) {
+        pairs[key] = next_pair++;
+        return pairs[key];
+    }
+    // Out of pairs: keep the background, which shapes the screen most.
+    for (int f = 0; f < 16; ++f) {
+        if (f != fg && f != bg && pairs[bg * 16 + f] != 0) return pairs[bg * 16 + f];
+    }
+    return 0;
+}
+
+void CursesBackend::Impl::put_cell(int row, int col, const Cell& c) {
+    char32_t u = dos::cp850_to_unicode(c.ch);
+    wchar_t wc[2] = {utf8 ? static_cast<wchar_t>(u) : ascii_glyph(u), L'\0'};
+    attr_t attr = A_NORMAL;
+    short pair = 0;
+    if (colours == 16) {
+        pair = pair_for(c.fg, c.bg);
+    } else if (colours == 8) {
+        pair = pair_for(c.fg, c.bg);
+        if (c.fg >= 8) attr |= A_BOLD;
+    } else {
+        // No colour: light backgrounds in reverse video.
+        if ((c.bg & 7) == 7 || c.bg >= 9) attr |= A_REVERSE;
+        if (c.fg >= 8 && !(attr & A_REVERSE)) attr |= A_BOLD;
+    }
+    cchar_t cc;
+    setcchar(&cc, wc, attr, pair, nullptr);
+    mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void CursesBackend::Impl::check_size() {
+    int rows = LINES, cols = COLS;
+    struct winsize ws = {};
+    if (ioctl(in_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        cols = ws.ws_col;
+    }
+    if (rows != LINES || cols != COLS) resize_term(rows, cols);
+    full = true;
+}
+
+void CursesBackend::Impl::place_cursor() {
+    if (!small && wanted.cursor_row >= 0 && wanted.cursor_col >= 0 &&
+        Screen::inside(wanted.cursor_row, wanted.cursor_col)) {
+        wmove(stdscr, top + wanted.cursor_row, left + wanted.cursor_col);
+        curs_set(1);
+        leaveok(stdscr, FALSE);
+    } else {
+        curs_set(0);
+        leaveok(stdscr, TRUE);
+    }
+}
+
+void CursesBackend::Impl::draw() {
+    bool too_small = LINES < Screen::rows || COLS < Screen::cols;
+    if (too_small) {
+        if (!small || full) {
+            wattrset(stdscr, A_NORMAL);
+            wbkgdset(stdscr, ' ');
+            werase(stdscr);
+            std::string notice = small_notice(COLS, LINES);
+            if (static_cast<int>(notice.size()) > COLS)
+                notice.resize(static_cast<std::size_t>(COLS));
+            mvwaddstr(stdscr, 0, 0, notice.c_str());
+            small = true;
+            full = false;
+        }
+        place_cursor();
+        wnoutrefresh(stdscr);
+        doupdate();
+        return;
+    }
+    if (small) {
+        small = false;
+        full = true;
+    }
+    top = (LINES - Screen::rows) / 2;
+    left = (COLS - Screen::cols) / 2;
+    const Cell& corner = wanted.at(0, 0);
+    bool larger = LINES > Screen::rows || COLS > Screen::cols;
+    if (larger && corner.bg != surround_bg) full = true;
+    if (full) {
+        clearok(curscr, TRUE);
+        if (larger) {
+            // Around the screen, the desktop's colour.
+            Cell blank{' ', corner.bg, corner.bg};
+            for (int r = 0; r < LINES; ++r) {
+                for (int c = 0; c < COLS; ++c) {
+                    if (r < top || r >= top + Screen::rows || c < left || c >= left + Screen::cols)
+                        put_cell(r, c, blank);
+                }
+            }
+        }
+        surround_bg = corner.bg;
+    }
+    for (int r = 0; r < Screen::rows; ++r) {
+        for (int c = 0; c < Screen::cols; ++c) {
+            const Cell& cell = wanted.at(r, c);
+            if (full || !(cell == shown.at(r, c))) put_cell(top + r, left + c, cell);
+        }
+    }
+    shown = wanted;
+    full = false;
+    place_cursor();
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+std::string CursesBackend::small_notice(int width, int height) {
+    return "Vorun needs a terminal of at least 80 x 25; this one is " + std::to_string(width) +
+           " x " + std::to_string(height) + ".";
+}
+
+int CursesBackend::colours() const {
+    return impl_->colours;
+}
+
+void CursesBackend::present(const Screen& screen) {
+    Impl& m = *impl_;
+    m.wanted = screen;
+    m.have_screen = true;
+    if (m.closed || m.released) return;
+    m.draw();
+}
+
+bool CursesBackend::Impl::read_signals(Input& quit) {
+    if (!pending_quit.empty() && !released) {
+        quit = Input{Input::Type::Quit};
+        quit.signal = pending_quit.front();
+        pending_quit.clear();
+        return true;
+    }
+    if (signal_pipe[0] < 0) return false;
+    unsigned char buf[64];
+    ssize_t n;
+    bool resize = false;
+    while ((n = ::read(signal_pipe[0], buf, sizeof buf)) > 0) {
+        for (ssize_t i = 0; i < n; ++i) {
+            int sig = buf[i];
+            if (sig == SIGWINCH) {
+                resize = true;
+            } else if (released && sig == SIGINT) {
+                // Ctrl+C while a child holds the terminal is the child's.
+            } else {
+                pending_quit.push_back(sig);
+            }
+        }
+    }
+    if (resize && !released) {
+        check_size();
+        if (have_screen) draw();
+    }
+    if (!pending_quit.empty() && !released) {
+        quit = Input{Input::Type::Quit};
+        quit.signal = pending_quit.front();
+        pending_quit.clear();
+        return true;
+    }
+    return false;
+}
+
+bool CursesBackend::Impl::decode_mouse(Input& in) {
+    MEVENT ev;
+    if (getmouse(&ev) != OK) return false;
+    if (!(ev.bstate & BUTTON1_PRESSED) || small) return false;
+    int row = ev.y - top, col = ev.x - left;
+    if (!Screen::inside(row, col)) return false;
+    auto now = std::chrono::steady_clock::now();
+    int clicks = 1;
+    if (row == last_row && col == last_col && now - last_press <= double_click_time) {
+        clicks = 2;
+        last_row = last_col = -1;  // a third press starts again
+    } else {
+        last_row = row;
+        last_col = col;
+        last_press = now;
+    }
+    in = Input::click_at(row, col, clicks);
+    return true;
+}
+
+bool CursesBackend::Impl::decode(int status, wint_t wch, Input& in) {
+    if (status == KEY_CODE_YES) {
+        if (wch == KEY_MOUSE) return decode_mouse(in);
+        if (wch == KEY_RESIZE) {
+            check_size();
+            if (have_screen) draw();
+            return false;
+        }
+        for (const auto& b : key_codes) {
+            if (static_cast<wint_t>(b.code) == wch) {
+                in = Input::key_of(b.key);
+                return true;
+            }
+        }
+        return false;
+    }
+    switch (wch) {
+        case L'\r':
+        case L'\n':
+            in = Input::key_of(Key::Enter);
+            return true;
+        case L'\t':
+            in = Input::key_of(Key::Tab);
+            return true;
+        case 8:
+        case 127:
+            in = Input::key_of(Key::Backspace);
+            return true;
+        case 3:
+            in = Input{Input::Type::Quit};
+            in.signal = SIGINT;
+            return true;
+        case 27: {
+            // Escape alone, or Alt with the key that follows at once.
+            wint_t next;
+            int st = wget_wch(stdscr, &next);
+            if (st == OK && next >= 32 && next != 127) {
+                Input ch;
+                if (decode(st, next, ch) && ch.key == Key::Char) {
+                    in = Input::char_of(ch.ch, true);
+                    return true;
+                }
+            } else if (st == KEY_CODE_YES) {
+                ungetch(static_cast<int>(next));
+            } else if (st == OK) {
+                unget_wch(static_cast<wchar_t>(next));
+            }
+            in = Input::key_of(Key::Escape);
+            return true;
+        }
+        default:
+            break;
+    }
+    if (wch < 32) return false;
+    auto c = dos::unicode_to_cp850(static_cast<char32_t>(wch));
+    // A character with no printable code page 850 byte comes as 0, to be refused.
+    in = Input::char_of(c && *c >= 32 && *c != 127 ? *c : 0);
+    return true;
+}
+
+Input CursesBackend::wait() {
+    Impl& m = *impl_;
+    if (m.closed) {
+        Input quit{Input::Type::Quit};
+        return quit;
+    }
+    int dead_reads = 0;
+    for (;;) {
+        Input in;
+        if (m.read_signals(in)) return in;
+        wint_t wch;
+        int st = wget_wch(stdscr, &wch);
+        if (st != ERR) {
+            dead_reads = 0;
+            if (m.decode(st, wch, in)) return in;
+            continue;
+        }
+        pollfd fds[2] = {{m.in_fd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
+        int n = ::poll(fds, signal_pipe[0] >= 0 ? 2 : 1, -1);
+        if (n < 0 && errno != EINTR) {
+            in = Input{Input::Type::Quit};
+            in.signal = SIGHUP;
+            return in;
+        }
+        if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            // Readable but nothing read, again and again: the terminal is gone.
+            if (++dead_reads > 3 ||
+                (fds[0].revents & (POLLHUP | POLLERR) && !(fds[0].revents & POLLIN))) {
+                in = Input{Input::Type::Quit};
+                in.signal = SIGHUP;
+                return in;
+            }
+        }
+    }
+}
+
+void CursesBackend::beep() {
+    if (impl_->closed || impl_->released) {
+        (void)!::write(STDOUT_FILENO, "\a", 1);
+        return;
+    }
+    ::beep();
+}
+
+void CursesBackend::release() {
+    Impl& m = *impl_;
+    if (m.closed || m.released) return;
+    def_prog_mode();
+    endwin();
+    m.released = true;
+}
+
+void CursesBackend::reclaim() {
+    Impl& m = *impl_;
+    if (m.closed || !m.released) return;
+    m.released = false;
+    reset_prog_mode();
+    keypad(stdscr, TRUE);
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
+    m.check_size();
+    clearok(curscr, TRUE);
+    m.full = true;
+    if (m.have_screen) {
+        m.draw();
+    } else {
+        wrefresh(stdscr);
+    }
+}
+
+void CursesBackend::close() {
+    Impl& m = *impl_;
+    if (m.closed) return;
+    m.closed = true;
+    if (!m.released) {
+        curs_set(1);
+        endwin();
+    }
+    delscreen(m.term);
+    m.term = nullptr;
+    m.restore_signals();
+    if (m.owned) {
+        std::fclose(m.owned);
+        m.owned = nullptr;
+    }
+    if (live_backend == this) live_backend = nullptr;
+}
+
+}  // namespace forms

@@ -1,0 +1,144 @@
+// A program under test in a pseudo-terminal, its output read by a real
+// terminal emulator (libvterm). Tests send keys as a terminal sends them and
+// read back the screen's text and colours.
+//
+//   harness::PtyTerminal t({.argv = {bin("forms_demo")}});
+//   ASSERT_TRUE(t.wait_for_text("Gallery"));
+//   t.key(harness::Key::Tab);
+//   t.click(5, 10);
+//   EXPECT_EQ(t.cell(0, 0).bg, 1);
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace harness {
+
+using namespace std::chrono_literals;
+using Millis = std::chrono::milliseconds;
+
+// Long enough for a loaded machine running sanitised builds in parallel.
+inline constexpr Millis default_timeout = 15s;
+
+enum class Key {
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Tab,
+    BackTab,
+    Enter,
+    Escape,
+    Backspace,
+    Delete,
+    F6,
+    ShiftF6,
+};
+
+// A colour as the harness reports it: a DOS colour 0 to 15, or one of these.
+inline constexpr int default_colour = -1;  // the terminal's own foreground or background
+inline constexpr int other_colour = -2;    // outside the 16 (256-colour index, RGB)
+
+struct CellView {
+    char32_t ch = U' ';
+    std::string text;  // UTF-8
+    int fg = default_colour, bg = default_colour;
+    bool bold = false;
+    bool reverse = false;
+};
+
+struct ExitStatus {
+    bool exited = false;  // by exit(): code; else killed by signal
+    int code = -1;
+    int signal = 0;
+};
+
+struct Options {
+    std::vector<std::string> argv;
+    // Added to (or, with no value, removed from) the environment, after the
+    // defaults: TERM=xterm-256color, LANG=C.UTF-8, no LC_ALL, LC_CTYPE,
+    // LINES or COLUMNS.
+    std::map<std::string, std::optional<std::string>> env;
+    std::string cwd;  // "" the test's own
+    int rows = 25, cols = 80;
+};
+
+class PtyTerminal {
+  public:
+    // Starts the program; throws std::runtime_error when it cannot.
+    explicit PtyTerminal(const Options& options);
+    ~PtyTerminal();  // kills the program if it still runs
+    PtyTerminal(const PtyTerminal&) = delete;
+    PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // Output. Each reads what the program writes while it waits.
+    void pump(Millis wait);
+    bool wait_until(const std::function<bool()>& done, Millis timeout = default_timeout);
+    bool wait_for_text(std::string_view utf8, Millis timeout = default_timeout);
+    bool wait_for_no_text(std::string_view utf8, Millis timeout = default_timeout);
+    // Until nothing has come for `quiet`.
+    bool wait_quiet(Millis quiet = 200ms, Millis timeout = default_timeout);
+    std::optional<ExitStatus> wait_exit(Millis timeout = default_timeout);
+
+    // The screen.
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    std::string row(int r) const;        // UTF-8, the whole width
+    std::string text() const;            // every row, each ended by '\n'
+    std::string row_cp850(int r) const;  // '?' where a character has no byte
+    CellView cell(int r, int c) const;
+    bool contains(std::string_view utf8) const;
+    // The terminal's modes, as the program left them.
+    bool alt_screen() const { return alt_screen_; }
+    bool cursor_visible() const { return cursor_visible_; }
+    int mouse_mode() const { return mouse_mode_; }
+    // Line discipline of the pseudo-terminal: canonical input with echo.
+    bool line_mode() const;
+    // Everything a user would find back after the program: the normal
+    // screen, a visible cursor, no mouse reports, line input with echo.
+    bool terminal_restored() const;
+
+    // Input, as a terminal sends it in its current modes.
+    void send(std::string_view bytes);
+    void key(Key k);
+    void type(std::string_view utf8);
+    void alt(char c);   // Alt+letter: ESC then the letter
+    void ctrl(char c);  // Ctrl+letter: its control byte
+    // A left click at a 0-based cell, as an SGR mouse report (press, release).
+    void click(int row, int col);
+    void double_click(int row, int col);
+    void resize(int rows, int cols);
+    void signal(int sig);
+
+  private:
+    friend struct Callbacks;
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int slave_ = -1;
+    int rows_, cols_;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    bool alt_screen_ = false;
+    bool cursor_visible_ = true;
+    int mouse_mode_ = 0;
+    std::optional<ExitStatus> status_;
+};
+
+}  // namespace harness
