@@ -28,8 +28,12 @@ namespace {
 constexpr char first_spare = 'C';
 constexpr char last_spare = 'Y';
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // A host name that DOSBox shows unchanged: plain ASCII, a DOS name of at most
 // eight characters with an extension of at most three. Anything else it
@@ -77,7 +81,7 @@ std::string extension_upper(std::string_view name) {
 // Hands out DOSBox drives: a mapped drive at its own letter on its root, any
 // other directory at a letter that nothing on the line uses.
 class Mounter {
-public:
+  public:
     Mounter(const dos::Drives& drives, const std::string& tail) : drives_(drives) {
         for (char letter : drives.letters()) taken_.insert(letter);
         // Letters that the tail writes as drives stay free even when they are
@@ -111,7 +115,7 @@ public:
 
     DosboxPlan& plan() { return plan_; }
 
-private:
+  private:
     bool mounted(char letter) const {
         for (const auto& mount : plan_.mounts) {
             if (mount.first == letter) return true;
@@ -273,7 +277,7 @@ std::string escape_percent(const std::string& text) {
 
 // A directory of its own for one run's configuration, links and DOSBox's home.
 class Scratch {
-public:
+  public:
     Scratch() {
         const char* tmp = std::getenv("TMPDIR");
         std::string base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
@@ -281,7 +285,8 @@ public:
         if (base.find_first_of("\"%\r\n") != std::string::npos) base = "/tmp";
         std::string pattern = base + "/vorun-dosbox-XXXXXX";
         if (!mkdtemp(pattern.data())) {
-            throw Refusal("Cannot make a directory for DOSBox: " + std::string(std::strerror(errno)));
+            throw Refusal("Cannot make a directory for DOSBox: " +
+                          std::string(std::strerror(errno)));
         }
         dir_ = pattern;
     }
@@ -305,7 +310,7 @@ public:
         return path;
     }
 
-private:
+  private:
     std::string dir_;
     std::vector<std::string> links_;
 };
@@ -346,7 +351,8 @@ void run_dosbox(const std::string& dosbox, const std::string& conf, const std::s
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    struct sigaction old_int {}, old_quit {};
+    struct sigaction old_int {
+    }, old_quit{};
     sigaction(SIGINT, &ignore, &old_int);
     sigaction(SIGQUIT, &ignore, &old_quit);
 
