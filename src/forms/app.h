@@ -14,7 +14,13 @@
 #include "forms/forms.h"
 #include "forms/screen.h"
 
+namespace dos {
+class Terminal;
+}
+
 namespace forms {
+
+class MessageBoxWindow;
 
 // Thrown by end_program(); App::run catches it.
 struct ProgramEnd {
@@ -22,7 +28,7 @@ struct ProgramEnd {
 };
 
 class App {
-public:
+  public:
     // Becomes the current App and installs the terminal into the DOS services.
     explicit App(Backend& backend);
     ~App();
@@ -46,6 +52,9 @@ public:
     // `report()` holds its text, which the caller writes to standard error
     // once the terminal is restored). A Quit input ends with 128 + signal.
     int run(std::string_view main_form);
+    // The report of the run-time error that ended run(), on one line without
+    // a line end ("Illegal function call in Vorun.Command1_Click"); "" when
+    // none did.
     const std::string& report() const { return report_; }
 
     // One input, as the loop handles it (tests drive the toolkit with this).
@@ -76,19 +85,25 @@ public:
     // the error report gives it ("Command1_Click", "Form_Load").
     void run_handler(const Form& form, const std::string& handler_name, const Handler& h);
 
-private:
+  private:
+    Form& load(const std::string& key, const FormDef& def);
+    // Shows the report of an error that no handler trapped and waits for a
+    // key; returns the exit status.
+    int report_error(const RuntimeError& e);
+    void close_overlays();
+
     Backend* backend_;
-    std::map<std::string, FormDef> defs_;  // key: upper-case name
+    std::unique_ptr<dos::Terminal> terminal_;  // installed into the DOS services
+    std::map<std::string, FormDef> defs_;      // key: upper-case name
     std::map<std::string, std::unique_ptr<Form>> forms_;
-    std::vector<Form*> z_;                 // every shown form, back to front
+    std::vector<Form*> z_;  // every shown form, back to front
     bool all_hidden_ = false;
     std::map<int, int> panel_;
-    Screen desktop_;                       // colour panel 7 = 0: the captured screen
+    Screen desktop_;  // colour panel 7 = 0: the captured screen
     bool desktop_captured_ = false;
     Screen screen_;
     std::string report_;
-    struct MessageBox;
-    MessageBox* modal_ = nullptr;          // the open message box
+    const MessageBoxWindow* modal_ = nullptr;  // the open message box
 };
 
 }  // namespace forms

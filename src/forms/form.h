@@ -13,7 +13,7 @@
 namespace forms {
 
 class Form {
-public:
+  public:
     explicit Form(const FormDef& def);
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -53,23 +53,42 @@ public:
     // one that had it when shown again.
     Control* focus() const { return focus_; }
     void set_focus(Control* c);
-    void focus_next(int direction);  // +1 Tab, -1 Shift+Tab, wrapping
+    void focus_next(int direction);           // +1 Tab, -1 Shift+Tab, wrapping
     std::vector<Control*> tab_order() const;  // focusable controls
 
     void draw(Screen& screen, bool active) const;
     // Input for the active form: the focused control first, then the form.
     void key(const Input& in);
+    // The same, telling whether the control or the form used the key.
+    bool handle_key(const Input& in);
     void click(int row, int col, int clicks);  // screen coordinates
 
-    bool shown_before() const { return shown_before_; }
+    // The visible control at (row, col) of the inner area, the innermost
+    // where controls overlap; nullptr when none.
+    Control* control_at(int row, int col) const;
+    // The control whose overlay is open, if any.
+    Control* open_overlay() const;
+    // The canvas that `c` draws in (clipped to its container's inside).
+    Canvas canvas_of(Screen& screen, const Control& c) const;
 
-private:
+    bool shown_before() const { return shown_before_; }
+    // Whether show() or hide() was ever called: the main form that hid (or
+    // showed) itself during its load is not shown again after it.
+    bool visibility_set() const { return visibility_set_; }
+
+  private:
+    // The focus, moved on to a control that can take it when the one that
+    // had it was disabled or hidden meanwhile.
+    Control* live_focus();
+
     FormDef def_;
     std::string caption_;
     std::vector<std::unique_ptr<Control>> controls_;
     Control* focus_ = nullptr;
     bool visible_ = false;
     bool shown_before_ = false;
+    bool visibility_set_ = false;
+    std::vector<Control*> draw_order_;  // containers before what they hold
 };
 
 }  // namespace forms

@@ -1,0 +1,316 @@
+#include "forms/app.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "dos/cp850.h"
+#include "dos/terminal.h"
+#include "forms/key_table.h"
+#include "forms/msgbox.h"
+#include "forms/paint.h"
+
+namespace forms {
+
+namespace {
+
+App* current_app = nullptr;
+
+enum class AppAction { NextWindow, PreviousWindow };
+
+constexpr KeyBinding<AppAction> app_keys[] = {
+    {Key::F6, 0, AppAction::NextWindow},
+    {Key::ShiftF6, 0, AppAction::PreviousWindow},
+};
+
+// Until the program sets them: a blue desktop of light shade, and a blue
+// title bar for the active window.
+const std::map<int, int> panel_defaults = {
+    {5, 1}, {6, 7}, {7, glyph::light_shade}, {16, 1}, {17, 15}};
+
+// The DOS services reach the terminal through the toolkit: the beep goes to
+// the backend, and a child program gets the terminal with the screen as it
+// stands and gives it back redrawn.
+class ToolkitTerminal : public dos::Terminal {
+  public:
+    explicit ToolkitTerminal(App& app) : app_(app) {}
+    void release() override {
+        app_.present();
+        app_.backend().release();
+    }
+    void reclaim() override {
+        app_.backend().reclaim();
+        app_.present();
+    }
+    void beep() override { app_.backend().beep(); }
+
+  private:
+    App& app_;
+};
+
+std::string upper(std::string_view name) {
+    return dos::cp850_upper(name);
+}
+
+// Restores the open message box of the loop around this one, however the
+// nested loop ends.
+class ModalScope {
+  public:
+    ModalScope(const MessageBoxWindow*& slot, const MessageBoxWindow* box)
+        : slot_(slot), saved_(slot) {
+        slot_ = box;
+    }
+    ~ModalScope() { slot_ = saved_; }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+  private:
+    const MessageBoxWindow*& slot_;
+    const MessageBoxWindow* saved_;
+};
+
+}  // namespace
+
+App::App(Backend& backend)
+    : backend_(&backend),
+      terminal_(std::make_unique<ToolkitTerminal>(*this)),
+      panel_(panel_defaults) {
+    current_app = this;
+    dos::install_terminal(terminal_.get());
+}
+
+App::~App() {
+    if (&dos::terminal() == terminal_.get()) dos::install_terminal(nullptr);
+    if (current_app == this) current_app = nullptr;
+}
+
+App& App::current() {
+    if (!current_app) throw std::logic_error("forms: no App");
+    return *current_app;
+}
+
+void App::define(FormDef def) {
+    std::string key = upper(def.name);
+    defs_[key] = std::move(def);
+}
+
+Form& App::form(std::string_view name) {
+    const std::string key = upper(name);
+    if (auto it = forms_.find(key); it != forms_.end()) return *it->second;
+    const auto def = defs_.find(key);
+    if (def == defs_.end()) throw RuntimeError(ErrorCode::ObjectNotFound);
+    return load(key, def->second);
+}
+
+Form& App::load(const std::string& key, const FormDef& def) {
+    // The form is loaded before its load handler runs, so that the handler
+    // (and whatever it calls) finds it by name instead of loading it again.
+    Form& f = *forms_.emplace(key, std::make_unique<Form>(def)).first->second;
+    run_handler(f, "Form_Load", f.def().load);
+    return f;
+}
+
+bool App::loaded(std::string_view name) const {
+    return forms_.count(upper(name)) != 0;
+}
+
+void App::run_handler(const Form& form, const std::string& handler_name, const Handler& h) {
+    if (!h) return;
+    try {
+        h();
+    } catch (RuntimeError& e) {
+        // The innermost handler names the place; the ones around it keep it.
+        if (e.where().empty()) e.set_where(form.name() + "." + handler_name);
+        throw;
+    }
+}
+
+int App::run(std::string_view main_form) {
+    report_.clear();
+    try {
+        try {
+            Form& main = form(main_form);
+            if (main.def().visible && !main.visibility_set()) main.show();
+            for (;;) {
+                present();
+                dispatch(backend_->wait());
+            }
+        } catch (const RuntimeError& e) {
+            return report_error(e);
+        }
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    }
+}
+
+int App::report_error(const RuntimeError& e) {
+    report_ = e.what();
+    if (!e.where().empty()) report_ += " in " + e.where();
+
+    screen_.fill(0, 0, Screen::rows, Screen::cols, ' ', 7, 0);
+    screen_.cursor_row = screen_.cursor_col = -1;
+    const auto lines = paint::wrap(report_, Screen::cols);
+    int row = 0;
+    for (const auto& l : lines) screen_.text(row++, 0, l, 7, 0);
+    screen_.text(row + 1, 0, "Press any key to return to system", 7, 0);
+    for (;;) {
+        backend_->present(screen_);
+        const Input in = backend_->wait();
+        if (in.type == Input::Type::Key || in.type == Input::Type::Quit) return 1;
+    }
+}
+
+void App::dispatch(const Input& in) {
+    switch (in.type) {
+        case Input::Type::Quit:
+            throw ProgramEnd{128 + in.signal};
+        case Input::Type::Redraw:
+            return;
+        case Input::Type::Key: {
+            if (all_hidden_) return;
+            Form* a = active();
+            if (!a) return;
+            // An open drop-down keeps the keys of the control it belongs to
+            // while that control has the focus; any other key closes it.
+            if (Control* o = a->open_overlay(); o && o != a->focus()) o->close_overlay();
+            if (a->handle_key(in)) return;
+            if (Control* o = a->open_overlay()) o->close_overlay();
+            if (const auto action = bound_action(app_keys, in))
+                cycle_windows(*action == AppAction::NextWindow ? +1 : -1);
+            return;
+        }
+        case Input::Type::Click: {
+            if (all_hidden_) return;
+            if (Form* a = active()) {
+                if (Control* o = a->open_overlay()) {
+                    const int r = in.row - a->inner_top(), c = in.col - a->inner_left();
+                    if (o->overlay_contains(r, c)) {
+                        o->overlay_click(r, c);
+                        return;
+                    }
+                    o->close_overlay();
+                }
+            }
+            // The window in front at that cell; a click on an inactive one
+            // activates it and acts on what was clicked, as on a desktop.
+            for (auto it = z_.rbegin(); it != z_.rend(); ++it) {
+                Form* f = *it;
+                if (!f->contains(in.row, in.col)) continue;
+                if (f != active()) bring_to_front(*f);
+                f->click(in.row, in.col, in.clicks);
+                return;
+            }
+            return;
+        }
+    }
+}
+
+void App::render(Screen& screen) const {
+    if (panel(7) == 0 && desktop_captured_) {
+        screen = desktop_;
+    } else {
+        screen.fill(0, 0, Screen::rows, Screen::cols, static_cast<unsigned char>(panel(7)),
+                    panel(6), panel(5));
+    }
+    screen.cursor_row = screen.cursor_col = -1;
+    if (!all_hidden_) {
+        const Form* front = modal_ ? nullptr : active();
+        for (const Form* f : z_) f->draw(screen, f == front);
+    }
+    if (modal_) {
+        screen.cursor_row = screen.cursor_col = -1;
+        modal_->draw(screen, panel(17), panel(16));
+    }
+}
+
+void App::present() {
+    render(screen_);
+    backend_->present(screen_);
+}
+
+std::vector<Form*> App::z_order() const {
+    return z_;
+}
+
+Form* App::active() const {
+    if (all_hidden_ || z_.empty()) return nullptr;
+    return z_.back();
+}
+
+void App::close_overlays() {
+    for (Form* f : z_)
+        if (Control* o = f->open_overlay()) o->close_overlay();
+}
+
+void App::bring_to_front(Form& f) {
+    if (!f.visible()) return;
+    if (!z_.empty() && z_.back() == &f) return;
+    close_overlays();
+    on_shown(f);
+}
+
+void App::on_shown(Form& f) {
+    if (z_.empty() || z_.back() != &f) close_overlays();
+    z_.erase(std::remove(z_.begin(), z_.end(), &f), z_.end());
+    z_.push_back(&f);
+}
+
+void App::on_hidden(Form& f) {
+    if (Control* o = f.open_overlay()) o->close_overlay();
+    z_.erase(std::remove(z_.begin(), z_.end(), &f), z_.end());
+}
+
+void App::cycle_windows(int direction) {
+    if (z_.size() < 2) return;
+    close_overlays();
+    if (direction > 0)
+        std::rotate(z_.begin(), z_.begin() + 1, z_.end());  // the back one comes to the front
+    else
+        std::rotate(z_.begin(), z_.end() - 1, z_.end());  // the front one goes to the back
+}
+
+void App::hide_all() {
+    close_overlays();
+    all_hidden_ = true;
+}
+
+void App::show_all() {
+    all_hidden_ = false;
+}
+
+void App::colour_panel(int index, int value) {
+    switch (index) {
+        case 5:
+        case 6:
+        case 16:
+        case 17:
+            if (value < 0 || value > 15) throw RuntimeError(ErrorCode::InvalidPropertyValue);
+            break;
+        case 7:
+            if (value < 0 || value > 255) throw RuntimeError(ErrorCode::InvalidPropertyValue);
+            // 0: what the screen shows now becomes the desktop.
+            if (value == 0) desktop_ = screen_;
+            desktop_captured_ = value == 0;
+            break;
+        default:
+            throw RuntimeError(ErrorCode::IllegalFunctionCall);
+    }
+    panel_[index] = value;
+}
+
+int App::panel(int index) const {
+    const auto it = panel_.find(index);
+    return it == panel_.end() ? 0 : it->second;
+}
+
+int App::msgbox(const std::string& text, int buttons, const std::string& title) {
+    MessageBoxWindow box(text, buttons, title);
+    ModalScope scope(modal_, &box);
+    for (;;) {
+        present();
+        const Input in = backend_->wait();
+        if (in.type == Input::Type::Quit) throw ProgramEnd{128 + in.signal};
+        if (const int code = box.handle(in)) return code;
+    }
+}
+
+}  // namespace forms

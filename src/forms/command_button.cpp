@@ -1,0 +1,87 @@
+#include "forms/command_button.h"
+
+#include "forms/key_table.h"
+#include "forms/paint.h"
+
+namespace forms {
+
+namespace {
+
+enum class ButtonAction { Press };
+
+constexpr KeyBinding<ButtonAction> button_keys[] = {
+    {Key::Enter, 0, ButtonAction::Press},
+    {Key::Char, ' ', ButtonAction::Press},
+};
+
+// The access letter stands out in the caption: yellow when focused, bright
+// white otherwise.
+constexpr int access_fg = 15, access_focus_fg = 14;
+
+}  // namespace
+
+CommandButton::CommandButton(Form& form, const ControlDef& def)
+    : Control(form, def), caption_(def.caption) {}
+
+void CommandButton::draw(Canvas& canvas, bool focused) const {
+    draw_button(canvas, caption_, {fg(), bg(), focused, enabled(), false});
+}
+
+bool CommandButton::key(const Input& in) {
+    if (!bound_action(button_keys, in)) return false;
+    raise_click();
+    return true;
+}
+
+void CommandButton::click(int, int, int) {
+    raise_click();
+}
+
+void draw_button(Canvas& canvas, std::string_view caption, const ButtonLook& look) {
+    const int h = canvas.height(), w = canvas.width();
+    const int fg = look.enabled ? look.fg : paint::disabled_fg;
+    canvas.fill(0, 0, h, w, ' ', fg, look.bg);
+    const bool boxed = h >= 3 && w >= 4;
+    if (boxed) paint::frame(canvas, false, fg, look.bg);
+    const int row = h / 2;
+    // The caption stands between the frame's sides, and between the focus
+    // marks when there is room for them.
+    const int inner_left = boxed ? 1 : 0, inner_width = boxed ? w - 2 : w;
+
+    std::string shown;
+    int access_at = -1;
+    shown.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (look.access && caption[i] == '&' && i + 1 < caption.size()) {
+            if (access_at < 0 && caption[i + 1] != '&') access_at = static_cast<int>(shown.size());
+            ++i;
+        }
+        shown += caption[i];
+    }
+    const int marks = look.focused && inner_width >= static_cast<int>(shown.size()) + 4 ? 1 : 0;
+    const int room = inner_width - 2 * marks;
+    if (room <= 0) return;
+    if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<std::size_t>(room));
+    const int len = static_cast<int>(shown.size());
+    const int col = inner_left + marks + paint::aligned_col(len, room, Align::Center);
+
+    int cap_fg = fg, cap_bg = look.bg;
+    if (look.focused) {
+        cap_fg = paint::focus_fg;
+        cap_bg = paint::focus_bg;
+        // The blank on each side of the caption takes the mark's colour too,
+        // so that a short caption still reads as a highlighted bar.
+        canvas.put(row, col - 1, ' ', cap_fg, cap_bg);
+        canvas.put(row, col + len, ' ', cap_fg, cap_bg);
+    }
+    canvas.text(row, col, shown, cap_fg, cap_bg);
+    if (access_at >= 0 && access_at < len && look.enabled)
+        canvas.put(row, col + access_at, static_cast<unsigned char>(shown[access_at]),
+                   look.focused ? access_focus_fg : access_fg, cap_bg);
+    if (marks) {
+        canvas.put(row, inner_left, glyph::arrow_right, fg, look.bg);
+        canvas.put(row, inner_left + inner_width - 1, glyph::arrow_left, fg, look.bg);
+    }
+}
+
+}  // namespace forms

@@ -1,0 +1,87 @@
+#include "forms/paint.h"
+
+#include <algorithm>
+
+namespace forms::paint {
+
+void frame(Canvas& canvas, bool double_line, int fg, int bg) {
+    const int h = canvas.height(), w = canvas.width();
+    if (h < 2 || w < 2) return;
+    const bool d = double_line;
+    canvas.put(0, 0, d ? glyph::double_tl : glyph::single_tl, fg, bg);
+    canvas.put(0, w - 1, d ? glyph::double_tr : glyph::single_tr, fg, bg);
+    canvas.put(h - 1, 0, d ? glyph::double_bl : glyph::single_bl, fg, bg);
+    canvas.put(h - 1, w - 1, d ? glyph::double_br : glyph::single_br, fg, bg);
+    const unsigned char hz = d ? glyph::double_h : glyph::single_h;
+    const unsigned char vt = d ? glyph::double_v : glyph::single_v;
+    canvas.fill(0, 1, 1, w - 2, hz, fg, bg);
+    canvas.fill(h - 1, 1, 1, w - 2, hz, fg, bg);
+    canvas.fill(1, 0, h - 2, 1, vt, fg, bg);
+    canvas.fill(1, w - 1, h - 2, 1, vt, fg, bg);
+}
+
+int aligned_col(int length, int width, Align align) {
+    if (length >= width) return 0;
+    switch (align) {
+        case Align::Left:
+            return 0;
+        case Align::Right:
+            return width - length;
+        case Align::Center:
+            return (width - length) / 2;
+    }
+    return 0;
+}
+
+void aligned_text(Canvas& canvas, int row, std::string_view s, Align align, int fg, int bg) {
+    const int w = canvas.width();
+    const std::string_view shown = s.substr(0, std::min<std::size_t>(s.size(), std::max(w, 0)));
+    canvas.text(row, aligned_col(static_cast<int>(shown.size()), w, align), shown, fg, bg);
+}
+
+std::vector<std::string> wrap(std::string_view text, int width) {
+    std::vector<std::string> lines;
+    if (width < 1) return lines;
+    const auto w = static_cast<std::size_t>(width);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view para = text.substr(start, end - start);
+        std::string line;
+        std::size_t i = 0;
+        bool any = false;
+        while (i < para.size()) {
+            while (i < para.size() && para[i] == ' ') ++i;
+            if (i >= para.size()) break;
+            std::size_t j = para.find(' ', i);
+            if (j == std::string_view::npos) j = para.size();
+            std::string_view word = para.substr(i, j - i);
+            while (!word.empty()) {
+                const std::size_t room = line.empty() ? w : w - std::min(w, line.size() + 1);
+                if (word.size() <= room) {
+                    if (!line.empty()) line += ' ';
+                    line += word;
+                    word = {};
+                } else if (line.empty()) {
+                    line = word.substr(0, w);
+                    word.remove_prefix(w);
+                    lines.push_back(std::move(line));
+                    line.clear();
+                } else {
+                    lines.push_back(std::move(line));
+                    line.clear();
+                }
+            }
+            any = true;
+            i = j;
+        }
+        if (!line.empty() || !any) lines.push_back(std::move(line));
+        if (end >= text.size()) break;
+        start =
+            end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+}  // namespace forms::paint

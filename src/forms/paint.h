@@ -1,0 +1,31 @@
+// Drawing helpers that several kinds share: frames, captions, word wrap.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/forms.h"
+#include "forms/screen.h"
+
+namespace forms::paint {
+
+// A one-cell frame around the whole canvas; the inside is left alone.
+void frame(Canvas& canvas, bool double_line, int fg, int bg);
+
+// Where a text of `length` cells starts in `width` cells.
+int aligned_col(int length, int width, Align align);
+
+// `s` on one row, aligned within the canvas row and clipped to it.
+void aligned_text(Canvas& canvas, int row, std::string_view s, Align align, int fg, int bg);
+
+// Words of `text` on lines of at most `width` cells; a word longer than a
+// line is cut. Line breaks in the text ("\n", "\r\n", "\r") are kept.
+std::vector<std::string> wrap(std::string_view text, int width);
+
+// Disabled controls draw in dark grey.
+constexpr int disabled_fg = 8;
+// The focus mark: the focused control's caption in bright white on blue.
+constexpr int focus_fg = 15, focus_bg = 1;
+
+}  // namespace forms::paint

@@ -1,0 +1,15 @@
+#include "forms/picture_box.h"
+
+#include "forms/paint.h"
+
+namespace forms {
+
+PictureBox::PictureBox(Form& form, const ControlDef& def) : Control(form, def) {}
+
+void PictureBox::draw(Canvas& canvas, bool focused) const {
+    const int fg = enabled() ? this->fg() : paint::disabled_fg;
+    canvas.fill(0, 0, canvas.height(), canvas.width(), ' ', fg, bg());
+    if (border()) paint::frame(canvas, focused, fg, bg());
+}
+
+}  // namespace forms
