@@ -1,0 +1,256 @@
+// List box: entries added and removed by the program, the selection moved by
+// keys and clicks, and how it is drawn.
+#include "forms/list_box.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/app.h"
+#include "forms/form.h"
+#include "forms/list_view.h"
+#include "forms/queue_backend.h"
+
+namespace {
+
+using forms::Key;
+using forms::Kind;
+
+class ListBoxTest : public testing::Test {
+  protected:
+    ListBoxTest() {
+        app.define({.name = "F",
+                    .row = 0,
+                    .col = 0,
+                    .height = 20,
+                    .width = 40,
+                    .caption = "F",
+                    .controls = {
+                        {.kind = Kind::ListBox,
+                         .name = "lst",
+                         .row = 1,
+                         .col = 2,
+                         .height = 7,
+                         .width = 20},
+                        {.kind = Kind::CommandButton,
+                         .name = "ok",
+                         .row = 10,
+                         .col = 2,
+                         .height = 3,
+                         .width = 10,
+                         .caption = "OK",
+                         .tab_index = 1},
+                    }});
+    }
+    forms::Control& list() { return forms::control("F", "lst"); }
+    void fill(int n) {
+        for (int i = 0; i < n; ++i) list().add_item("e" + std::to_string(i));
+    }
+    std::vector<std::string> entries() {
+        std::vector<std::string> out;
+        for (int i = 0; i < list().list_count(); ++i) out.push_back(list().list(i));
+        return out;
+    }
+    // The control drawn alone, at the top left of a blank screen.
+    forms::Screen drawn(bool focused) {
+        forms::Screen s;
+        forms::Canvas c(s, 0, 0, list().height(), list().width());
+        list().draw(c, focused);
+        return s;
+    }
+
+    forms::QueueBackend backend;
+    forms::App app{backend};
+};
+
+int code_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const forms::RuntimeError& e) {
+        return static_cast<int>(e.code());
+    }
+    return 0;
+}
+
+TEST_F(ListBoxTest, StartsEmptyWithNothingSelected) {
+    EXPECT_EQ(list().list_count(), 0);
+    EXPECT_EQ(list().list_index(), -1);
+    EXPECT_EQ(list().text(), "");
+}
+
+TEST_F(ListBoxTest, AddItemInsertsBeforeTheIndex) {
+    list().add_item("b");
+    list().add_item("a", 0);
+    list().add_item("d", 2);  // at the count: the end
+    list().add_item("c", 2);
+    list().add_item("e", -1);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+}
+
+TEST_F(ListBoxTest, BadIndexesAreIllegalFunctionCallsAndChangeNothing) {
+    fill(3);
+    constexpr int illegal = static_cast<int>(forms::ErrorCode::IllegalFunctionCall);
+    EXPECT_EQ(code_of([&] { list().add_item("x", 4); }), illegal);
+    EXPECT_EQ(code_of([&] { list().add_item("x", -2); }), illegal);
+    EXPECT_EQ(code_of([&] { list().remove_item(3); }), illegal);
+    EXPECT_EQ(code_of([&] { list().remove_item(-1); }), illegal);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"e0", "e1", "e2"}));
+    list().clear();
+    EXPECT_EQ(code_of([&] { list().remove_item(0); }), illegal);
+}
+
+TEST_F(ListBoxTest, TheSelectionFollowsItsEntry) {
+    fill(4);
+    list().set_list_index(2);
+    list().add_item("new", 0);  // above it
+    EXPECT_EQ(list().list_index(), 3);
+    EXPECT_EQ(list().text(), "e2");
+    list().add_item("end");  // below it
+    EXPECT_EQ(list().text(), "e2");
+    list().remove_item(0);  // above it
+    EXPECT_EQ(list().list_index(), 2);
+    EXPECT_EQ(list().text(), "e2");
+    list().remove_item(3);  // below it
+    EXPECT_EQ(list().text(), "e2");
+    list().remove_item(2);  // the selected entry itself
+    EXPECT_EQ(list().list_index(), -1);
+    EXPECT_EQ(list().text(), "");
+}
+
+TEST_F(ListBoxTest, RemovingEveryEntryAndRefillingLeavesNothingSelected) {
+    // What an episode switch does to the map list.
+    fill(9);
+    list().set_list_index(3);
+    while (list().list_count() > 0) list().remove_item(0);
+    fill(9);
+    EXPECT_EQ(list().list_index(), -1);
+    EXPECT_EQ(list().text(), "");
+    list().set_list_index(5);
+    list().clear();
+    EXPECT_EQ(list().list_count(), 0);
+    EXPECT_EQ(list().text(), "");
+}
+
+TEST_F(ListBoxTest, ListIndexOutsideTheEntriesIsRefused) {
+    fill(2);
+    EXPECT_EQ(code_of([&] { list().set_list_index(2); }),
+              static_cast<int>(forms::ErrorCode::InvalidPropertyValue));
+    list().set_list_index(1);
+    list().set_list_index(-1);
+    EXPECT_EQ(list().text(), "");
+}
+
+TEST_F(ListBoxTest, NavigationKeys) {
+    // 12 entries, 5 rows shown (7 high, inside a frame): a page is 5.
+    fill(12);
+    struct Case {
+        int from;
+        Key key;
+        int to;
+    };
+    const Case cases[] = {
+        {-1, Key::Down, 0},     {-1, Key::Up, 0},     {-1, Key::Home, 0},    {-1, Key::End, 11},
+        {-1, Key::PageDown, 4}, {-1, Key::PageUp, 0}, {0, Key::Up, 0},       {0, Key::Down, 1},
+        {11, Key::Down, 11},    {5, Key::Up, 4},      {3, Key::PageDown, 8}, {9, Key::PageDown, 11},
+        {7, Key::PageUp, 2},    {2, Key::PageUp, 0},  {6, Key::Home, 0},     {6, Key::End, 11},
+    };
+    for (const Case& c : cases) {
+        list().set_list_index(c.from);
+        EXPECT_TRUE(list().key(forms::Input::key_of(c.key)));
+        EXPECT_EQ(list().list_index(), c.to) << "from " << c.from << " key " << int(c.key);
+    }
+    EXPECT_FALSE(list().key(forms::Input::key_of(Key::Tab)));
+    EXPECT_FALSE(list().key(forms::Input::char_of('a')));
+}
+
+TEST_F(ListBoxTest, KeysOnAnEmptyListSelectNothing) {
+    EXPECT_TRUE(list().key(forms::Input::key_of(Key::Down)));
+    EXPECT_TRUE(list().key(forms::Input::key_of(Key::End)));
+    EXPECT_EQ(list().list_index(), -1);
+}
+
+TEST_F(ListBoxTest, ShowingAndFocusingSelectNothing) {
+    fill(5);
+    forms::form("F").show();
+    forms::Form& f = forms::form("F");
+    f.set_focus(&list());
+    app.dispatch(forms::Input::key_of(Key::Tab));
+    app.dispatch(forms::Input::key_of(Key::BackTab));
+    EXPECT_EQ(f.focus(), &list());
+    EXPECT_EQ(list().list_index(), -1);
+    app.dispatch(forms::Input::key_of(Key::Down));  // the keys reach the focused list
+    EXPECT_EQ(list().text(), "e0");
+}
+
+TEST_F(ListBoxTest, ClickSelectsTheEntryUnderIt) {
+    fill(3);
+    forms::form("F").show();
+    forms::Form& f = forms::form("F");
+    // Row 2 of the list (its second entry), in screen coordinates.
+    app.dispatch(forms::Input::click_at(f.inner_top() + 1 + 2, f.inner_left() + 2 + 3));
+    EXPECT_EQ(list().text(), "e1");
+    // A click below the last entry, still inside the list, selects nothing new.
+    app.dispatch(forms::Input::click_at(f.inner_top() + 1 + 5, f.inner_left() + 2 + 3));
+    EXPECT_EQ(list().text(), "e1");
+}
+
+TEST_F(ListBoxTest, DrawsEntriesInAFrameWithTheSelectionMarked) {
+    fill(3);
+    list().set_list_index(1);
+    const forms::Screen focused = drawn(true), unfocused = drawn(false);
+    EXPECT_EQ(unfocused.text_at(1, 1, 4), "e0  ");
+    EXPECT_EQ(unfocused.text_at(2, 1, 2), "e1");
+    EXPECT_EQ(unfocused.at(0, 0).ch, forms::glyph::single_tl);
+    EXPECT_EQ(focused.at(0, 0).ch, forms::glyph::double_tl);  // the focus shows on the frame
+    // No scroll bar while the entries fit: the frame's right side.
+    EXPECT_EQ(unfocused.at(1, 19).ch, forms::glyph::single_v);
+    // The selected entry across the list's width, in the focus colours or not.
+    for (int col = 1; col < 19; ++col) {
+        EXPECT_EQ(focused.at(2, col).bg, 1);
+        EXPECT_EQ(focused.at(2, col).fg, 15);
+        EXPECT_EQ(unfocused.at(2, col).bg, 3);
+    }
+    EXPECT_EQ(focused.at(1, 1).bg, 7);
+    EXPECT_EQ(focused.at(1, 1).fg, 0);
+}
+
+TEST_F(ListBoxTest, AnOverflowingListScrollsToTheSelectionAndShowsAScrollBar) {
+    fill(12);
+    list().key(forms::Input::key_of(Key::End));
+    forms::Screen s = drawn(true);
+    EXPECT_EQ(s.text_at(1, 1, 2), "e7");
+    EXPECT_EQ(s.text_at(5, 1, 3), "e11");
+    EXPECT_EQ(s.at(1, 19).ch, forms::glyph::line_arrow_up);
+    EXPECT_EQ(s.at(5, 19).ch, forms::glyph::line_arrow_down);
+    EXPECT_EQ(s.at(4, 19).ch, forms::glyph::full_block);  // the thumb at the bottom
+    list().key(forms::Input::key_of(Key::Home));
+    s = drawn(true);
+    EXPECT_EQ(s.text_at(1, 1, 2), "e0");
+    EXPECT_EQ(s.at(2, 19).ch, forms::glyph::full_block);  // and at the top
+    EXPECT_EQ(s.at(3, 19).ch, forms::glyph::light_shade);
+}
+
+TEST_F(ListBoxTest, TheScrollBarArrowsScrollWithoutChangingTheSelection) {
+    fill(12);
+    list().set_list_index(0);
+    list().click(5, 19, 1);  // the down arrow
+    list().click(5, 19, 1);
+    EXPECT_EQ(list().list_index(), 0);
+    EXPECT_EQ(drawn(false).text_at(1, 1, 2), "e2");
+    list().click(1, 19, 1);  // the up arrow
+    EXPECT_EQ(drawn(false).text_at(1, 1, 2), "e1");
+}
+
+TEST_F(ListBoxTest, ADisabledListIsGreyAndIgnoresTheUser) {
+    fill(3);
+    list().set_list_index(0);
+    list().set_enabled(false);
+    EXPECT_FALSE(list().key(forms::Input::key_of(Key::Down)));
+    list().click(2, 3, 1);
+    EXPECT_EQ(list().list_index(), 0);
+    const forms::Screen s = drawn(true);
+    for (int col = 0; col < 20; ++col) EXPECT_EQ(s.at(1, col).fg, 8) << col;
+}
+
+}  // namespace
