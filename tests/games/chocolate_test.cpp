@@ -63,8 +63,8 @@ TEST_P(ChocolateRecord, DemoHeaderSaysWhatTheLineChose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ChocolateRecord, testing::ValuesIn(record_cases),
-                         [](const testing::TestParamInfo<RecordCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<RecordCase>& param) {
+                             return std::string(param.param.name);
                          });
 
 class ChocolatePlay : public testing::Test {

@@ -108,8 +108,8 @@ TEST_P(DosboxTail, ProgramReceivesTheLinesTail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DosboxTail, testing::ValuesIn(tail_cases),
-                         [](const testing::TestParamInfo<TailCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<TailCase>& param) {
+                             return std::string(param.param.name);
                          });
 
 // How the line is put to DOSBox, without running it.
@@ -196,12 +196,14 @@ TEST_P(DosboxPlan, MountsAndCommands) {
     }
     EXPECT_EQ(mounts, c.mounts);
     EXPECT_EQ(plan.commands, c.commands);
-    if (plan.link_drive) EXPECT_EQ(plan.link_name, "PROGRAM.EXE");
+    if (plan.link_drive) {
+        EXPECT_EQ(plan.link_name, "PROGRAM.EXE");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DosboxPlan, testing::ValuesIn(plan_cases),
-                         [](const testing::TestParamInfo<PlanCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<PlanCase>& param) {
+                             return std::string(param.param.name);
                          });
 
 TEST(Dosbox, NotInstalledGivesNothing) {
