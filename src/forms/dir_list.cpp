@@ -137,7 +137,7 @@ bool DirList::key(const Input& in) {
         return true;
     }
     const int rows = ListView::rows_of(height(), width());
-    const auto to = view_.target(in.key, rows);
+    const auto to = view_.target(in, rows);
     if (!to) return false;
     if (*to >= 0) {
         view_.index = *to;

@@ -1,11 +1,12 @@
 #include "forms/drive_list.h"
 
 #include <algorithm>
-#include <array>
 
 #include "dos/cp850.h"
 #include "dos/drives.h"
 #include "forms/form.h"
+#include "forms/key_table.h"
+#include "forms/paint.h"
 
 namespace forms {
 
@@ -14,20 +15,18 @@ namespace {
 // The most drives the drop-down shows at once; it scrolls for more.
 constexpr int drop_rows = 8;
 
-enum class Act { Prev, Next, Open };
+enum class Act { Prev, Next, Open, Choose, Close };
 
-constexpr std::array<std::pair<Key, Act>, 5> closed_keys = {{
-    {Key::Up, Act::Prev},
-    {Key::Left, Act::Prev},
-    {Key::Down, Act::Next},
-    {Key::Right, Act::Next},
-    {Key::Enter, Act::Open},  // and Space
-}};
-
-// Space does what Enter does: open the drop-down, or choose in it.
-Key key_of(const Input& in) {
-    return in.key == Key::Char && in.ch == ' ' && !in.alt ? Key::Enter : in.key;
-}
+constexpr KeyBinding<Act> closed_keys[] = {
+    {Key::Up, 0, Act::Prev},    {Key::Left, 0, Act::Prev},  {Key::Down, 0, Act::Next},
+    {Key::Right, 0, Act::Next}, {Key::Enter, 0, Act::Open}, {Key::Char, ' ', Act::Open},
+};
+// With the drop-down open, the list keys move in it, and these.
+constexpr KeyBinding<Act> open_keys[] = {
+    {Key::Enter, 0, Act::Choose},
+    {Key::Char, ' ', Act::Choose},
+    {Key::Escape, 0, Act::Close},
+};
 
 std::string drive_name(char letter) {
     return std::string(1, static_cast<char>(dos::cp850_lower(static_cast<unsigned char>(letter)))) +
@@ -98,27 +97,23 @@ int DriveList::drop_top() const {
 }
 
 bool DriveList::key(const Input& in) {
-    if (!enabled() || in.type != Input::Type::Key) return false;
-    const Key k = key_of(in);
+    if (!enabled()) return false;
     if (open_) {
-        const auto to = drop_.target(k, drop_height() - 2);
-        if (to) {
+        const int rows = drop_height() - 2;
+        if (const auto to = drop_.target(in, rows)) {
             if (*to >= 0) drop_.index = *to;
-            drop_.reveal(drop_height() - 2);
+            drop_.reveal(rows);
             return true;
         }
-        if (k == Key::Enter) {
-            choose(drop_.index);
-            return true;
-        }
-        // Any other key closes it; Escape does nothing else.
+        const auto act = bound_action(open_keys, in);
+        // Any other key closes it and goes on to the form (Tab, F6).
         open_ = false;
-        return k == Key::Escape;
+        if (act == Act::Choose) choose(drop_.index);
+        return act.has_value();
     }
-    const auto* it = std::find_if(closed_keys.begin(), closed_keys.end(),
-                                  [&](const auto& b) { return b.first == k; });
-    if (it == closed_keys.end()) return false;
-    switch (it->second) {
+    const auto act = bound_action(closed_keys, in);
+    if (!act) return false;
+    switch (*act) {
         case Act::Prev:
             choose(current_ - 1);
             break;
@@ -127,6 +122,9 @@ bool DriveList::key(const Input& in) {
             break;
         case Act::Open:
             open();
+            break;
+        case Act::Choose:
+        case Act::Close:
             break;
     }
     return true;
@@ -183,11 +181,11 @@ void DriveList::draw_overlay(Canvas& form_inner) const {
 
 void DriveList::draw(Canvas& canvas, bool focused) const {
     const bool live = focused && enabled();
-    const int ink = enabled() ? fg() : 8;
+    const int ink = enabled() ? fg() : paint::disabled_fg;
     const int w = canvas.width();
     canvas.fill(0, 0, canvas.height(), w, ' ', ink, bg());
     // The focused list shows its drive in the focus colours.
-    const int text_fg = live ? 15 : ink, text_bg = live ? 1 : bg();
+    const int text_fg = live ? paint::focus_fg : ink, text_bg = live ? paint::focus_bg : bg();
     canvas.fill(0, 0, 1, w - 1, ' ', text_fg, text_bg);
     canvas.text(0, 0, drive(), text_fg, text_bg);
     canvas.put(0, w - 1, glyph::line_arrow_down, ink, bg());

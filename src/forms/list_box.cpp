@@ -57,7 +57,7 @@ void ListBox::draw(Canvas& canvas, bool focused) const {
 bool ListBox::key(const Input& in) {
     if (!enabled() || in.type != Input::Type::Key) return false;
     const int rows = ListView::rows_of(height(), width());
-    const auto to = view_.target(in.key, rows);
+    const auto to = view_.target(in, rows);
     if (!to) return false;
     if (*to >= 0) {
         view_.index = *to;

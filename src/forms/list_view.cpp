@@ -1,8 +1,9 @@
 #include "forms/list_view.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
+
+#include "forms/key_table.h"
+#include "forms/paint.h"
 
 namespace forms {
 
@@ -23,45 +24,28 @@ namespace {
 
 enum class Move { Prev, Next, PagePrev, PageNext, First, Last };
 
-constexpr std::array<std::pair<Key, Move>, 6> list_keys = {{
-    {Key::Up, Move::Prev},
-    {Key::Down, Move::Next},
-    {Key::PageUp, Move::PagePrev},
-    {Key::PageDown, Move::PageNext},
-    {Key::Home, Move::First},
-    {Key::End, Move::Last},
-}};
+constexpr KeyBinding<Move> list_keys[] = {
+    {Key::Up, 0, Move::Prev},         {Key::Down, 0, Move::Next},
+    {Key::PageUp, 0, Move::PagePrev}, {Key::PageDown, 0, Move::PageNext},
+    {Key::Home, 0, Move::First},      {Key::End, 0, Move::Last},
+};
 
 }  // namespace
 
-void draw_box(Canvas& canvas, bool double_line, int fg, int bg) {
-    const int h = canvas.height(), w = canvas.width();
-    if (h < 2 || w < 2) return;
-    const bool d = double_line;
-    canvas.put(0, 0, d ? glyph::double_tl : glyph::single_tl, fg, bg);
-    canvas.put(0, w - 1, d ? glyph::double_tr : glyph::single_tr, fg, bg);
-    canvas.put(h - 1, 0, d ? glyph::double_bl : glyph::single_bl, fg, bg);
-    canvas.put(h - 1, w - 1, d ? glyph::double_br : glyph::single_br, fg, bg);
-    canvas.fill(0, 1, 1, w - 2, d ? glyph::double_h : glyph::single_h, fg, bg);
-    canvas.fill(h - 1, 1, 1, w - 2, d ? glyph::double_h : glyph::single_h, fg, bg);
-    canvas.fill(1, 0, h - 2, 1, d ? glyph::double_v : glyph::single_v, fg, bg);
-    canvas.fill(1, w - 1, h - 2, 1, d ? glyph::double_v : glyph::single_v, fg, bg);
-}
-
 ListColours list_colours(int fg, int bg, bool enabled, bool focused) {
-    if (!enabled) return {8, bg, 8, bg, false};
-    return {fg, bg, focused ? 15 : 0, focused ? 1 : 3, focused};
+    if (!enabled) return {paint::disabled_fg, bg, paint::disabled_fg, bg, false};
+    if (focused) return {fg, bg, paint::focus_fg, paint::focus_bg, true};
+    return {fg, bg, 0, 3, false};
 }
 
-std::optional<int> ListView::target(Key key, int rows) const {
-    const auto* it = std::find_if(list_keys.begin(), list_keys.end(),
-                                  [key](const auto& b) { return b.first == key; });
-    if (it == list_keys.end()) return std::nullopt;
+std::optional<int> ListView::target(const Input& in, int rows) const {
+    const auto move = bound_action(list_keys, in);
+    if (!move) return std::nullopt;
     if (entries.empty()) return -1;
     const int page = std::max(1, rows);
     const int last = count() - 1;
     int to = 0;
-    switch (it->second) {
+    switch (*move) {
         case Move::Prev:
             to = index < 0 ? 0 : index - 1;
             break;
@@ -154,7 +138,7 @@ void ListView::draw(Canvas& canvas, const ListColours& c) const {
     const int height = canvas.height(), width = canvas.width();
     const Layout l(height, width, count());
     canvas.fill(0, 0, height, width, ' ', c.fg, c.bg);
-    if (l.framed) draw_box(canvas, c.focused, c.fg, c.bg);
+    if (l.framed) paint::frame(canvas, c.focused, c.fg, c.bg);
     const int first = first_shown(l.rows);
     for (int r = 0; r < l.rows && first + r < count(); ++r) {
         const int e = first + r;

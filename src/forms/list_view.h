@@ -30,10 +30,6 @@ struct ListColours {
     bool focused;          // a focused list draws a double-line frame
 };
 
-// A frame around the canvas: single line, or double line for a focused
-// control.
-void draw_box(Canvas& canvas, bool double_line, int fg, int bg);
-
 // A focused list marks its entry bright white on blue, an unfocused one black
 // on cyan; a disabled list is all dark grey.
 ListColours list_colours(int fg, int bg, bool enabled, bool focused);
@@ -55,7 +51,7 @@ class ListView {
     // For a navigation key, the entry it highlights (-1 in an empty list);
     // nothing for other keys. With nothing highlighted, the keys that move
     // start from the first entry.
-    std::optional<int> target(Key key, int rows) const;
+    std::optional<int> target(const Input& in, int rows) const;
 
     // Keep the highlighted entry among the `rows` shown.
     void reveal(int rows);

@@ -1,10 +1,11 @@
 #include "forms/scroll_bar.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
+#include "forms/key_table.h"
 #include "forms/list_view.h"
+#include "forms/paint.h"
 
 namespace forms {
 
@@ -12,16 +13,12 @@ namespace {
 
 enum class Step { SmallDown, SmallUp, LargeDown, LargeUp, ToMin, ToMax };
 
-constexpr std::array<std::pair<Key, Step>, 8> scroll_keys = {{
-    {Key::Up, Step::SmallDown},
-    {Key::Left, Step::SmallDown},
-    {Key::Down, Step::SmallUp},
-    {Key::Right, Step::SmallUp},
-    {Key::PageUp, Step::LargeDown},
-    {Key::PageDown, Step::LargeUp},
-    {Key::Home, Step::ToMin},
-    {Key::End, Step::ToMax},
-}};
+constexpr KeyBinding<Step> scroll_keys[] = {
+    {Key::Up, 0, Step::SmallDown},     {Key::Left, 0, Step::SmallDown},
+    {Key::Down, 0, Step::SmallUp},     {Key::Right, 0, Step::SmallUp},
+    {Key::PageUp, 0, Step::LargeDown}, {Key::PageDown, 0, Step::LargeUp},
+    {Key::Home, 0, Step::ToMin},       {Key::End, 0, Step::ToMax},
+};
 
 }  // namespace
 
@@ -67,11 +64,10 @@ int ScrollBar::thumb() const {
 }
 
 bool ScrollBar::key(const Input& in) {
-    if (!enabled() || in.type != Input::Type::Key) return false;
-    const auto* it = std::find_if(scroll_keys.begin(), scroll_keys.end(),
-                                  [&](const auto& b) { return b.first == in.key; });
-    if (it == scroll_keys.end()) return false;
-    switch (it->second) {
+    if (!enabled()) return false;
+    const auto step_of = bound_action(scroll_keys, in);
+    if (!step_of) return false;
+    switch (*step_of) {
         case Step::SmallDown:
             step(-small_);
             break;
@@ -111,9 +107,10 @@ void ScrollBar::click(int row, int col, int clicks) {
 }
 
 void ScrollBar::draw(Canvas& canvas, bool focused) const {
-    // The focused bar is drawn in blue (white on a blue background).
-    const int focus_fg = bg() == 1 ? 15 : 1;
-    const int ink = !enabled() ? 8 : focused ? focus_fg : fg();
+    // The focused bar is drawn in the focus colour, blue (white on a blue
+    // background).
+    const int focus_ink = bg() == paint::focus_bg ? paint::focus_fg : paint::focus_bg;
+    const int ink = !enabled() ? paint::disabled_fg : focused ? focus_ink : fg();
     const int length = vertical() ? canvas.height() : canvas.width();
     canvas.fill(0, 0, canvas.height(), canvas.width(), ' ', ink, bg());
     auto put = [&](int pos, unsigned char ch) {

@@ -1,10 +1,10 @@
 #include "forms/text_box.h"
 
 #include <algorithm>
-#include <array>
 
 #include "dos/terminal.h"
-#include "forms/list_view.h"
+#include "forms/key_table.h"
+#include "forms/paint.h"
 
 namespace forms {
 
@@ -12,14 +12,14 @@ namespace {
 
 enum class Edit { Left, Right, Home, End, DeleteBefore, DeleteAt };
 
-constexpr std::array<std::pair<Key, Edit>, 6> text_keys = {{
-    {Key::Left, Edit::Left},
-    {Key::Right, Edit::Right},
-    {Key::Home, Edit::Home},
-    {Key::End, Edit::End},
-    {Key::Backspace, Edit::DeleteBefore},
-    {Key::Delete, Edit::DeleteAt},
-}};
+constexpr KeyBinding<Edit> text_keys[] = {
+    {Key::Left, 0, Edit::Left},
+    {Key::Right, 0, Edit::Right},
+    {Key::Home, 0, Edit::Home},
+    {Key::End, 0, Edit::End},
+    {Key::Backspace, 0, Edit::DeleteBefore},
+    {Key::Delete, 0, Edit::DeleteAt},
+};
 
 }  // namespace
 
@@ -69,10 +69,9 @@ bool TextBox::key(const Input& in) {
         place_cursor(cursor_ + 1);
         return true;
     }
-    const auto* it = std::find_if(text_keys.begin(), text_keys.end(),
-                                  [&](const auto& b) { return b.first == in.key; });
-    if (it == text_keys.end()) return false;
-    switch (it->second) {
+    const auto edit = bound_action(text_keys, in);
+    if (!edit) return false;
+    switch (*edit) {
         case Edit::Left:
             place_cursor(cursor_ - 1);
             break;
@@ -110,19 +109,19 @@ void TextBox::click(int row, int col, int clicks) {
 
 void TextBox::draw(Canvas& canvas, bool focused) const {
     const bool live = focused && enabled();
-    int ink = enabled() ? fg() : 8;
+    int ink = enabled() ? fg() : paint::disabled_fg;
     int paper = bg();
     const int h = canvas.height(), w = canvas.width();
     canvas.fill(0, 0, h, w, ' ', ink, paper);
     int row = 0, col = 0;
     if (framed()) {
-        draw_box(canvas, live, ink, paper);  // double when focused, as lists
+        paint::frame(canvas, live, ink, paper);  // double when focused, as lists
         row = (h - 1) / 2;
         col = 1;
     } else if (live) {
         // Without a frame, the focused box shows in the focus colours.
-        ink = 15;
-        paper = 1;
+        ink = paint::focus_fg;
+        paper = paint::focus_bg;
         canvas.fill(0, 0, h, w, ' ', ink, paper);
     }
     const int tw = text_width();
