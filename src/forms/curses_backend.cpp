@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -131,6 +132,7 @@ struct CursesBackend::Impl {
     short next_pair = 1;
 
     // Double clicks.
+    bool button_down = false;
     int last_row = -1, last_col = -1;
     std::chrono::steady_clock::time_point last_press{};
 
@@ -298,7 +300,10 @@ void CursesBackend::Impl::check_size() {
         rows = ws.ws_row;
         cols = ws.ws_col;
     }
-    if (rows != LINES || cols != COLS) resize_term(rows, cols);
+    if (rows != LINES || cols != COLS) {
+        resize_term(rows, cols);
+        last_row = last_col = -1;  // the screen moved: no double click across it
+    }
     full = true;
 }
 
@@ -321,10 +326,20 @@ void CursesBackend::Impl::draw() {
             wattrset(stdscr, A_NORMAL);
             wbkgdset(stdscr, ' ');
             werase(stdscr);
+            // One line where it fits; in a very narrow terminal, broken at blanks.
             std::string notice = small_notice(COLS, LINES);
-            if (static_cast<int>(notice.size()) > COLS)
-                notice.resize(static_cast<std::size_t>(COLS));
-            mvwaddstr(stdscr, 0, 0, notice.c_str());
+            auto width = static_cast<std::size_t>(std::max(COLS, 1));
+            int row = 0;
+            while (!notice.empty() && row < LINES) {
+                std::size_t cut = notice.size();
+                if (cut > width) {
+                    cut = notice.rfind(' ', width);
+                    if (cut == std::string::npos || cut == 0) cut = width;
+                }
+                mvwaddnstr(stdscr, row++, 0, notice.c_str(), static_cast<int>(cut));
+                notice.erase(0, cut);
+                while (!notice.empty() && notice.front() == ' ') notice.erase(0, 1);
+            }
             small = true;
             full = false;
         }
@@ -425,9 +440,18 @@ bool CursesBackend::Impl::read_signals(Input& quit) {
 bool CursesBackend::Impl::decode_mouse(Input& in) {
     MEVENT ev;
     if (getmouse(&ev) != OK) return false;
-    if (!(ev.bstate & BUTTON1_PRESSED) || small) return false;
+    // A click counts at the press. When press and release come in one read,
+    // ncurses may report only the release: that one counts then.
+    bool press = ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED);
+    bool release = ev.bstate & BUTTON1_RELEASED;
+    bool counts = press || (release && !button_down);
+    button_down = press && !release;
+    if (!counts) return false;
     int row = ev.y - top, col = ev.x - left;
-    if (!Screen::inside(row, col)) return false;
+    if (small || !Screen::inside(row, col)) {
+        last_row = last_col = -1;
+        return false;
+    }
     auto now = std::chrono::steady_clock::now();
     int clicks = 1;
     if (row == last_row && col == last_col && now - last_press <= double_click_time) {

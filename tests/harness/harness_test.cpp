@@ -93,14 +93,16 @@ TEST(Harness, ResizeReachesTheProgram) {
 TEST(Harness, ReportsExitStatusAndTheTerminalsModes) {
     {
         // Left in the alternate screen, cursor hidden, no line input.
-        auto t = shell("printf '\\033[?1049h\\033[?25l\\033[?1000h'; stty -icanon -echo; exit 3");
+        auto t =
+            shell("printf '\\033[?1049h\\033[?25l\\033[?1006;1000h'; stty -icanon -echo; exit 3");
         auto s = t.wait_exit();
         ASSERT_TRUE(s);
         EXPECT_TRUE(s->exited);
         EXPECT_EQ(s->code, 3);
         EXPECT_TRUE(t.alt_screen());
         EXPECT_FALSE(t.cursor_visible());
-        EXPECT_NE(t.mouse_mode(), 0);
+        EXPECT_TRUE(t.mouse_reports());
+        EXPECT_TRUE(t.private_mode(1006));
         EXPECT_FALSE(t.line_mode());
         EXPECT_FALSE(t.terminal_restored());
     }

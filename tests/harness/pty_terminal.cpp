@@ -97,12 +97,13 @@ struct Callbacks {
             case VTERM_PROP_CURSORVISIBLE:
                 t->cursor_visible_ = val->boolean;
                 break;
-            case VTERM_PROP_MOUSE:
-                t->mouse_mode_ = val->number;
-                break;
             default:
                 break;
         }
+        return 1;
+    }
+    static int bell(void* user) {
+        ++static_cast<PtyTerminal*>(user)->bells_;
         return 1;
     }
 };
@@ -203,8 +204,9 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(op
     vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, &Callbacks::output, this);
     screen_ = vterm_obtain_screen(vt_);
-    static const VTermScreenCallbacks callbacks = {nullptr, nullptr, nullptr, &Callbacks::termprop,
-                                                   nullptr, nullptr, nullptr, nullptr};
+    static const VTermScreenCallbacks callbacks = {
+        nullptr,          nullptr, nullptr, &Callbacks::termprop,
+        &Callbacks::bell, nullptr, nullptr, nullptr};
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
@@ -220,6 +222,58 @@ PtyTerminal::~PtyTerminal() {
     if (master_ >= 0) ::close(master_);
 }
 
+void PtyTerminal::feed(const char* bytes, std::size_t len) {
+    vterm_input_write(vt_, bytes, len);
+    vterm_screen_flush_damage(screen_);
+    // libvterm takes only the first mode of "ESC [ ? 1006 ; 1000 h": the
+    // private modes are followed here as well.
+    for (std::size_t i = 0; i < len; ++i) {
+        char c = bytes[i];
+        switch (scan_) {
+            case Scan::Text:
+                if (c == '\033') scan_ = Scan::Esc;
+                break;
+            case Scan::Esc:
+                scan_ = c == '[' ? Scan::Csi : Scan::Text;
+                break;
+            case Scan::Csi:
+                if (c == '?') {
+                    scan_ = Scan::Private;
+                    params_.clear();
+                } else {
+                    scan_ = Scan::Text;
+                }
+                break;
+            case Scan::Private:
+                if ((c >= '0' && c <= '9') || c == ';') {
+                    params_ += c;
+                } else {
+                    if (c == 'h' || c == 'l') {
+                        std::size_t at = 0;
+                        while (at <= params_.size()) {
+                            std::size_t end = params_.find(';', at);
+                            if (end == std::string::npos) end = params_.size();
+                            if (end > at)
+                                modes_[std::stoi(params_.substr(at, end - at))] = c == 'h';
+                            at = end + 1;
+                        }
+                    }
+                    scan_ = c == '\033' ? Scan::Esc : Scan::Text;
+                }
+                break;
+        }
+    }
+}
+
+bool PtyTerminal::private_mode(int mode) const {
+    auto it = modes_.find(mode);
+    return it != modes_.end() && it->second;
+}
+
+bool PtyTerminal::mouse_reports() const {
+    return private_mode(9) || private_mode(1000) || private_mode(1002) || private_mode(1003);
+}
+
 void PtyTerminal::pump(Millis wait) {
     auto deadline = std::chrono::steady_clock::now() + wait;
     char buf[8192];
@@ -228,12 +282,11 @@ void PtyTerminal::pump(Millis wait) {
         pollfd p{master_, POLLIN, 0};
         int n = ::poll(&p, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || !(p.revents & POLLIN)) return;
+        if (n <= 0) return;  // the time is up
+        if (!(p.revents & POLLIN)) return;
         ssize_t got = ::read(master_, buf, sizeof buf);
         if (got <= 0) return;  // EIO: nobody holds the other side
-        vterm_input_write(vt_, buf, static_cast<std::size_t>(got));
-        vterm_screen_flush_damage(screen_);
-        deadline = std::chrono::steady_clock::now();  // then take only what is already there
+        feed(buf, static_cast<std::size_t>(got));
     }
 }
 
@@ -268,8 +321,7 @@ bool PtyTerminal::wait_quiet(Millis quiet, Millis timeout) {
         if (n > 0 && (p.revents & POLLIN)) {
             ssize_t got = ::read(master_, buf, sizeof buf);
             if (got > 0) {
-                vterm_input_write(vt_, buf, static_cast<std::size_t>(got));
-                vterm_screen_flush_damage(screen_);
+                feed(buf, static_cast<std::size_t>(got));
                 last = std::chrono::steady_clock::now();
             } else {
                 return true;
@@ -346,6 +398,12 @@ bool PtyTerminal::contains(std::string_view utf8) const {
     return false;
 }
 
+std::pair<int, int> PtyTerminal::cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return {pos.row, pos.col};
+}
+
 bool PtyTerminal::line_mode() const {
     termios t{};
     if (tcgetattr(slave_, &t) != 0) return false;
@@ -353,7 +411,7 @@ bool PtyTerminal::line_mode() const {
 }
 
 bool PtyTerminal::terminal_restored() const {
-    return !alt_screen_ && cursor_visible_ && mouse_mode_ == 0 && line_mode();
+    return !alt_screen_ && cursor_visible_ && !mouse_reports() && line_mode();
 }
 
 void PtyTerminal::send(std::string_view bytes) {

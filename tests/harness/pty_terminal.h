@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct VTerm;
@@ -87,7 +88,8 @@ class PtyTerminal {
 
     pid_t pid() const { return pid_; }
 
-    // Output. Each reads what the program writes while it waits.
+    // Output. Each reads what the program writes while it waits; pump reads
+    // for the whole time given.
     void pump(Millis wait);
     bool wait_until(const std::function<bool()>& done, Millis timeout = default_timeout);
     bool wait_for_text(std::string_view utf8, Millis timeout = default_timeout);
@@ -107,7 +109,12 @@ class PtyTerminal {
     // The terminal's modes, as the program left them.
     bool alt_screen() const { return alt_screen_; }
     bool cursor_visible() const { return cursor_visible_; }
-    int mouse_mode() const { return mouse_mode_; }
+    // A DEC private mode ("ESC [ ? n h"), and whether any mouse reports are on.
+    bool private_mode(int mode) const;
+    bool mouse_reports() const;
+    // Where the cursor stands (row, column), and how often the bell rang.
+    std::pair<int, int> cursor() const;
+    int bells() const { return bells_; }
     // Line discipline of the pseudo-terminal: canonical input with echo.
     bool line_mode() const;
     // Everything a user would find back after the program: the normal
@@ -137,7 +144,11 @@ class PtyTerminal {
     VTermScreen* screen_ = nullptr;
     bool alt_screen_ = false;
     bool cursor_visible_ = true;
-    int mouse_mode_ = 0;
+    void feed(const char* bytes, std::size_t len);
+    enum class Scan { Text, Esc, Csi, Private } scan_ = Scan::Text;
+    std::string params_;
+    std::map<int, bool> modes_;
+    int bells_ = 0;
     std::optional<ExitStatus> status_;
 };
 

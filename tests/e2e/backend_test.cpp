@@ -1,0 +1,269 @@
+// The terminal backend in a real terminal emulator, through backend_probe:
+// which Input each key, click and signal becomes, and what reaches the screen.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <functional>
+
+#include "harness/pty_terminal.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using harness::Key;
+using harness::PtyTerminal;
+
+class Probe {
+  public:
+    explicit Probe(harness::Options o = {}) : t_(with_probe(std::move(o))) {
+        ready_ = t_.wait_for_text("Probe");
+    }
+    PtyTerminal& t() { return t_; }
+    bool ready() const { return ready_; }
+    // Sends something and waits for the probe's report of it.
+    bool expect(const std::function<void(PtyTerminal&)>& send, const std::string& report) {
+        send(t_);
+        return t_.wait_for_text("#" + std::to_string(++count_) + " " + report + " ");
+    }
+    std::string bottom() { return t_.row(t_.rows() - 1); }
+
+  private:
+    static harness::Options with_probe(harness::Options o) {
+        o.argv = {BACKEND_PROBE};
+        return o;
+    }
+    PtyTerminal t_;
+    bool ready_ = false;
+    int count_ = 0;
+};
+
+TEST(Backend, KeysBecomeInputs) {
+    struct Case {
+        std::function<void(PtyTerminal&)> send;
+        std::string report;
+    };
+    auto key = [](Key k) { return [k](PtyTerminal& t) { t.key(k); }; };
+    auto type = [](std::string s) { return [s](PtyTerminal& t) { t.type(s); }; };
+    const std::vector<Case> cases = {
+        {key(Key::Up), "key Up"},
+        {key(Key::Down), "key Down"},
+        {key(Key::Left), "key Left"},
+        {key(Key::Right), "key Right"},
+        {key(Key::Home), "key Home"},
+        {key(Key::End), "key End"},
+        {key(Key::PageUp), "key PageUp"},
+        {key(Key::PageDown), "key PageDown"},
+        {key(Key::Tab), "key Tab"},
+        {key(Key::BackTab), "key BackTab"},
+        {key(Key::Enter), "key Enter"},
+        {key(Key::Backspace), "key Backspace"},
+        {key(Key::Delete), "key Delete"},
+        {key(Key::F6), "key F6"},
+        {key(Key::ShiftF6), "key ShiftF6"},
+        {key(Key::Escape), "key Escape"},
+        // Sequences that terminals outside application mode send.
+        {[](PtyTerminal& t) { t.send("\033[A"); }, "key Up"},
+        {[](PtyTerminal& t) { t.send("\033[H"); }, "key Home"},
+        {[](PtyTerminal& t) { t.send("\033[4~"); }, "key End"},
+        {type("a"), "char 97"},
+        {type("\xc3\xa9"), "char 130"},      // é
+        {type("\xe2\x96\x91"), "char 176"},  // the light shade has a byte too
+        {type("\xe2\x82\xac"), "char 0"},    // the euro sign has none
+        {type("\xe4\xb8\xad"), "char 0"},    // nor has a CJK ideograph
+        {[](PtyTerminal& t) { t.alt('y'); }, "char 121 alt"},
+        {[](PtyTerminal& t) { t.alt('N'); }, "char 78 alt"},
+    };
+    Probe p;
+    ASSERT_TRUE(p.ready()) << p.t().text();
+    for (const auto& c : cases) {
+        EXPECT_TRUE(p.expect(c.send, c.report)) << c.report << "\n" << p.bottom();
+    }
+}
+
+TEST(Backend, EscapeAloneIsNotTakenForAlt) {
+    // A terminal's Escape and a key pressed a moment later are two keys;
+    // with the usual one-second escape delay they would come as Alt+y.
+    Probe p;
+    ASSERT_TRUE(p.ready());
+    p.t().key(Key::Escape);
+    p.t().pump(400ms);
+    p.t().type("y");
+    EXPECT_TRUE(p.t().wait_for_text("#2 char 121 ")) << p.bottom();
+    EXPECT_TRUE(p.t().contains("#2 char 121 ")) << p.bottom();
+    EXPECT_FALSE(p.t().contains("alt"));
+}
+
+TEST(Backend, ClicksAndDoubleClicksOnCells) {
+    Probe p;
+    ASSERT_TRUE(p.ready());
+    auto click = [](int r, int c) { return [r, c](PtyTerminal& t) { t.click(r, c); }; };
+    EXPECT_TRUE(p.expect(click(5, 12), "click 5,12 x1"));
+    EXPECT_TRUE(p.expect(click(5, 13), "click 5,13 x1"));  // another cell: no double
+    EXPECT_TRUE(p.expect(click(5, 13), "click 5,13 x2"));
+    EXPECT_TRUE(p.expect(click(5, 13), "click 5,13 x1"));  // a third press starts again
+    EXPECT_TRUE(p.expect(click(24, 79), "click 24,79 x1"));
+}
+
+// The probe's screen: blue shaded desktop, a grey window with a double frame
+// and a cyan title bar, yellow on red, bright white on bright green.
+struct Expected {
+    int row, col;
+    const char* text;
+    int fg, bg;
+};
+const Expected probe_cells[] = {
+    {0, 0, "\xe2\x96\x91", 7, 1},   // light shade
+    {2, 10, "\xe2\x95\x94", 0, 7},  // double top left corner
+    {8, 25, "\xe2\x95\x90", 0, 7},  // double horizontal
+    {5, 40, "\xe2\x95\x91", 0, 7},  // double vertical
+    {2, 20, "P", 15, 3},            // title bar
+    {4, 12, "W", 14, 4},
+    {6, 12, "B", 15, 10},
+    {6, 20, "\xe2\x96\x88", 12, 0},  // full block
+};
+
+TEST(Backend, GlyphsAndSixteenColours) {
+    for (const char* lang : {"C.UTF-8", "C"}) {  // a locale without UTF-8 falls back to one with it
+        harness::Options o;
+        o.env["LANG"] = lang;
+        Probe p(o);
+        ASSERT_TRUE(p.ready()) << lang << "\n" << p.t().text();
+        p.t().wait_quiet();
+        for (const auto& e : probe_cells) {
+            auto cell = p.t().cell(e.row, e.col);
+            EXPECT_EQ(cell.text, e.text) << lang << " " << e.row << "," << e.col;
+            EXPECT_EQ(cell.fg, e.fg) << lang << " " << e.row << "," << e.col;
+            EXPECT_EQ(cell.bg, e.bg) << lang << " " << e.row << "," << e.col;
+        }
+        EXPECT_FALSE(p.t().cursor_visible());
+    }
+}
+
+TEST(Backend, EightColourTerminalUsesBoldAndDarkTwins) {
+    harness::Options o;
+    o.env["TERM"] = "xterm";
+    Probe p(o);
+    ASSERT_TRUE(p.ready()) << p.t().text();
+    p.t().wait_quiet();
+    for (const auto& e : probe_cells) {
+        auto cell = p.t().cell(e.row, e.col);
+        EXPECT_EQ(cell.text, e.text) << e.row << "," << e.col;
+        EXPECT_EQ(cell.fg, e.fg & 7) << e.row << "," << e.col;
+        EXPECT_EQ(cell.bg, e.bg & 7) << e.row << "," << e.col;
+        EXPECT_EQ(cell.bold, e.fg >= 8) << e.row << "," << e.col;
+    }
+}
+
+TEST(Backend, LargerTerminalCentresTheScreenAndResizeRedraws) {
+    harness::Options o;
+    o.rows = 31;
+    o.cols = 100;
+    Probe p(o);
+    ASSERT_TRUE(p.ready());
+    p.t().wait_quiet();
+    // 3 rows above, 10 columns to the left; the rest in the desktop's colour.
+    EXPECT_EQ(p.t().cell(3 + 2, 10 + 10).text, "\xe2\x95\x94");
+    EXPECT_EQ(p.t().cell(0, 0).bg, 1);
+    EXPECT_EQ(p.t().cell(30, 99).bg, 1);
+    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.click(3 + 5, 10 + 12); }, "click 5,12 x1"));
+    // A click beside the screen is nobody's.
+    p.t().click(0, 0);
+    p.t().resize(25, 80);
+    ASSERT_TRUE(p.t().wait_until([&] { return p.t().cell(2, 10).text == "\xe2\x95\x94"; }))
+        << p.t().text();
+    p.t().wait_quiet();
+    EXPECT_EQ(p.t().cell(2, 20).text, "P");
+    EXPECT_EQ(p.t().cell(2, 20).bg, 3);
+    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.click(5, 12); }, "click 5,12 x1")) << p.bottom();
+}
+
+TEST(Backend, SmallTerminalShowsANoticeUntilEnlarged) {
+    Probe p;
+    ASSERT_TRUE(p.ready());
+    p.t().resize(20, 70);
+    EXPECT_TRUE(
+        p.t().wait_for_text("Vorun needs a terminal of at least 80 x 25; this one is 70 x 20."))
+        << p.t().text();
+    EXPECT_FALSE(p.t().contains("Probe"));
+    // Keys still reach the program meanwhile; clicks have nowhere to land.
+    p.t().click(1, 1);
+    p.t().type("k");
+    p.t().resize(10, 30);  // narrower than the notice: broken into lines
+    EXPECT_TRUE(p.t().wait_for_text("x 10.")) << p.t().text();
+    EXPECT_EQ(p.t().row(0), "Vorun needs a terminal of at  ");
+    EXPECT_EQ(p.t().row(1), "least 80 x 25; this one is 30 ");
+    p.t().resize(25, 80);
+    EXPECT_TRUE(p.t().wait_for_text("#1 char 107 ")) << p.t().text();
+    EXPECT_TRUE(p.t().contains("Probe"));
+    EXPECT_FALSE(p.t().contains("Vorun needs"));
+    EXPECT_EQ(p.t().cell(2, 10).text, "\xe2\x95\x94");
+}
+
+TEST(Backend, CursorWhereTheScreenAsksAndTheBell) {
+    Probe p;
+    ASSERT_TRUE(p.ready());
+    EXPECT_FALSE(p.t().cursor_visible());
+    ASSERT_TRUE(p.expect([](PtyTerminal& t) { t.type("C"); }, "char 67"));
+    p.t().wait_quiet();
+    EXPECT_TRUE(p.t().cursor_visible());
+    EXPECT_EQ(p.t().cursor(), std::make_pair(10, 20));
+    EXPECT_EQ(p.t().bells(), 0);
+    ASSERT_TRUE(p.expect([](PtyTerminal& t) { t.type("B"); }, "char 66"));
+    EXPECT_TRUE(p.t().wait_until([&] { return p.t().bells() == 1; }));
+}
+
+TEST(Backend, LendsTheTerminalToAChildAndTakesItBack) {
+    Probe p;
+    ASSERT_TRUE(p.ready());
+    p.t().type("R");
+    ASSERT_TRUE(p.t().wait_for_text("child-was-here")) << p.t().text();
+    EXPECT_FALSE(p.t().alt_screen());
+    EXPECT_TRUE(p.t().line_mode());
+    // Back: the probe reports the R once the terminal is its own again.
+    ASSERT_TRUE(p.expect([](PtyTerminal&) {}, "char 82")) << p.t().text();
+    EXPECT_TRUE(p.t().alt_screen());
+    EXPECT_TRUE(p.t().contains("Probe"));
+    EXPECT_TRUE(p.t().mouse_reports());
+    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.key(Key::Up); }, "key Up"));
+    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.click(3, 4); }, "click 3,4 x1"));
+}
+
+TEST(Backend, EveryEndRestoresTheTerminal) {
+    struct Case {
+        const char* name;
+        std::function<void(PtyTerminal&)> end;
+        bool exited;
+        int code_or_signal;
+    };
+    const std::vector<Case> cases = {
+        {"SIGTERM", [](PtyTerminal& t) { t.signal(SIGTERM); }, true, 128 + SIGTERM},
+        {"SIGHUP", [](PtyTerminal& t) { t.signal(SIGHUP); }, true, 128 + SIGHUP},
+        {"SIGINT", [](PtyTerminal& t) { t.signal(SIGINT); }, true, 128 + SIGINT},
+        {"Ctrl+C", [](PtyTerminal& t) { t.ctrl('c'); }, true, 128 + SIGINT},
+        {"close", [](PtyTerminal& t) { t.type("Q"); }, true, 0},
+        {"exit without close", [](PtyTerminal& t) { t.type("E"); }, true, 5},
+        {"uncaught exception", [](PtyTerminal& t) { t.type("X"); }, false, SIGABRT},
+    };
+    for (const auto& c : cases) {
+        Probe p;
+        ASSERT_TRUE(p.ready()) << c.name;
+        p.t().wait_quiet(50ms);
+        ASSERT_TRUE(p.t().alt_screen()) << c.name;
+        c.end(p.t());
+        auto status = p.t().wait_exit();
+        ASSERT_TRUE(status) << c.name;
+        EXPECT_EQ(status->exited, c.exited) << c.name;
+        EXPECT_EQ(c.exited ? status->code : status->signal, c.code_or_signal) << c.name;
+        EXPECT_TRUE(p.t().terminal_restored())
+            << c.name << " alt " << p.t().alt_screen() << " cursor " << p.t().cursor_visible()
+            << " mouse " << p.t().mouse_reports() << " line " << p.t().line_mode();
+        if (c.code_or_signal > 128) {
+            EXPECT_TRUE(
+                p.t().contains("probe ended by signal " + std::to_string(c.code_or_signal - 128)))
+                << c.name << "\n"
+                << p.t().text();
+        }
+    }
+}
+
+}  // namespace
