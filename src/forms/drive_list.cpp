@@ -142,13 +142,19 @@ void DriveList::click(int row, int col, int clicks) {
     }
 }
 
+// The open drop-down takes in its own row too, so that a click there closes
+// it rather than opening it again.
 bool DriveList::overlay_contains(int row, int col) const {
-    return open_ && row >= drop_top() && row < drop_top() + drop_height() && col >= left() &&
-           col < left() + width();
+    if (!open_ || col < left() || col >= left() + width()) return false;
+    return row == top() || (row >= drop_top() && row < drop_top() + drop_height());
 }
 
 void DriveList::overlay_click(int row, int col) {
     if (!overlay_contains(row, col)) return;
+    if (row == top()) {
+        open_ = false;
+        return;
+    }
     const int rows = drop_height() - 2;
     const auto hit = drop_.hit(row - drop_top(), col - left(), drop_height(), width());
     using Part = ListView::Hit::Part;

@@ -188,6 +188,9 @@ TEST_F(ListsTest, TheDropDownOpensOverTheFormAndChoosesADrive) {
 
     app.dispatch(click_on("drive", 0, 5));
     ASSERT_TRUE(c("drive").overlay_open());
+    app.dispatch(click_on("drive", 0, 5));  // a second click on the row closes it
+    EXPECT_FALSE(c("drive").overlay_open());
+    app.dispatch(click_on("drive", 0, 5));
     app.dispatch(click_on("drive", 4, 3));  // the third drive of the drop-down
     EXPECT_FALSE(c("drive").overlay_open());
     EXPECT_EQ(c("drive").drive(), "e:");
