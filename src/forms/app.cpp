@@ -73,14 +73,16 @@ class ModalScope {
 App::App(Backend& backend)
     : backend_(&backend),
       terminal_(std::make_unique<ToolkitTerminal>(*this)),
+      previous_app_(current_app),
+      previous_terminal_(&dos::terminal()),
       panel_(panel_defaults) {
     current_app = this;
     dos::install_terminal(terminal_.get());
 }
 
 App::~App() {
-    if (&dos::terminal() == terminal_.get()) dos::install_terminal(nullptr);
-    if (current_app == this) current_app = nullptr;
+    if (&dos::terminal() == terminal_.get()) dos::install_terminal(previous_terminal_);
+    if (current_app == this) current_app = previous_app_;
 }
 
 App& App::current() {

@@ -94,6 +94,9 @@ class App {
 
     Backend* backend_;
     std::unique_ptr<dos::Terminal> terminal_;  // installed into the DOS services
+    // What this App stands in for while it lives (a test's App inside another).
+    App* previous_app_;
+    dos::Terminal* previous_terminal_;
     std::map<std::string, FormDef> defs_;      // key: upper-case name
     std::map<std::string, std::unique_ptr<Form>> forms_;
     std::vector<Form*> z_;  // every shown form, back to front
