@@ -1,0 +1,214 @@
+// The file-picker windows: the directory and drive list handlers, the
+// drive-not-ready recovery, and the Finished rules.
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace vorun_test {
+namespace {
+
+using forms::Key;
+
+class Pickers : public Session {
+  protected:
+    // D: is mapped to root/floppy, which does not exist yet: not ready.
+    void SetUp() override {
+        Session::SetUp();
+        install_drives("D=" + (root / "floppy").string());
+        start();
+        press("About", "Command2");
+    }
+    std::string last_screen() const {
+        std::string all;
+        for (int r = 0; r < forms::Screen::rows; ++r) all += backend.last.row_text(r) + " ";
+        return all;
+    }
+    // Queues one answer to a message box, noting the box's text first.
+    void answer(Key k) {
+        backend.then([this] { boxes.push_back(last_screen()); });
+        backend.key(k);
+    }
+    static bool says(const std::string& box, const char* text) {
+        return box.find(text) != std::string::npos;
+    }
+    static std::vector<std::string> files(const char* form, const char* list) {
+        std::vector<std::string> out;
+        forms::Control& c = forms::control(form, list);
+        for (int i = 0; i < c.list_count(); ++i) out.push_back(c.list(i));
+        return out;
+    }
+    std::vector<std::string> boxes;
+};
+
+struct Names {
+    const char* form;
+    const char* opener_form;
+    const char* opener;
+    const char* file;
+    const char* dir;
+    const char* drive;
+};
+const Names addfile{"Addfile", "Vorun", "addwad", "File1", "Dir1", "Drive1"};
+const Names config{"Config", "Form1", "configop", "Configfile", "configdirec", "configdrive"};
+
+TEST_F(Pickers, DirectoryChangeMovesLabelAndFiles) {
+    for (const Names& n : {addfile, config}) {
+        SCOPED_TRACE(n.form);
+        press(n.opener_form, n.opener);
+        ctl(n.form, n.dir).set_path("C:\\WADS");
+        EXPECT_EQ(ctl(n.form, "Label2").caption(), "C:\\WADS");
+        EXPECT_EQ(ctl(n.form, n.file).path(), "C:\\WADS");
+        ctl(n.form, n.dir).set_path("C:\\DOOM");
+    }
+    EXPECT_EQ(files("Addfile", "File1"), (std::vector<std::string>{"DOOM.WAD", "DOOM1.WAD"}));
+    EXPECT_EQ(files("Config", "Configfile"), std::vector<std::string>{"ALT.CFG"});
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A drive that is not ready asks again on every Retry; Cancel goes back to the
+// last good directory's drive, at that drive's current directory (not the one
+// last browsed to).
+TEST_F(Pickers, NotReadyDriveRetryThenCancel) {
+    for (const Names& n : {addfile, config}) {
+        SCOPED_TRACE(n.form);
+        boxes.clear();
+        press(n.opener_form, n.opener);
+        ctl(n.form, n.dir).set_path("C:\\WADS");
+        answer(Key::Enter);  // Retry has the focus
+        answer(Key::Enter);
+        answer(Key::Escape);  // Cancel
+        ctl(n.form, n.drive).set_drive("d:");
+        ASSERT_EQ(boxes.size(), 3u);
+        for (const std::string& box : boxes) {
+            EXPECT_TRUE(says(box, "Disk drive not ready...")) << box;
+            EXPECT_TRUE(says(box, "ERROR"));
+            EXPECT_TRUE(says(box, "Retry"));
+            EXPECT_TRUE(says(box, "Cancel"));
+        }
+        EXPECT_EQ(ctl(n.form, n.drive).drive(), "c:");
+        EXPECT_EQ(ctl(n.form, n.dir).path(), "C:\\DOOM");
+        EXPECT_EQ(ctl(n.form, "Label2").caption(), "C:\\DOOM");
+        EXPECT_EQ(ctl(n.form, n.file).path(), "C:\\DOOM");
+        EXPECT_TRUE(forms::form(n.form).visible());
+        EXPECT_TRUE(backend.inputs.empty());
+    }
+}
+
+// Retry once the disk is in: the drive's current directory, its files, the label.
+TEST_F(Pickers, RetryAfterTheDriveBecomesReady) {
+    press("Vorun", "addwad");
+    answer(Key::Enter);  // Retry, still not ready
+    backend.then([this] {
+        fs::create_directories(root / "floppy");
+        std::ofstream(root / "floppy" / "EXTRA.WAD") << "x";
+    });
+    answer(Key::Enter);  // Retry, ready now
+    ctl("Addfile", "Drive1").set_drive("d:");
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(ctl("Addfile", "Drive1").drive(), "d:");
+    EXPECT_EQ(ctl("Addfile", "Dir1").path(), "D:\\");
+    EXPECT_EQ(ctl("Addfile", "Label2").caption(), "D:\\");
+    EXPECT_EQ(files("Addfile", "File1"), std::vector<std::string>{"EXTRA.WAD"});
+    select("Addfile", "File1", "EXTRA.WAD");
+    EXPECT_EQ(vorun::build_command_line(), "DOOM -FILE D:\\EXTRA.WAD  -DEVPARM ");
+}
+
+TEST_F(Pickers, ReadyDriveChangeAsksNothing) {
+    fs::create_directories(root / "floppy" / "LEVELS");
+    press("Vorun", "addwad");
+    ctl("Addfile", "Drive1").set_drive("d:");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ctl("Addfile", "Dir1").path(), "D:\\");
+    EXPECT_EQ(ctl("Addfile", "Label2").caption(), "D:\\");
+    EXPECT_EQ(ctl("Addfile", "File1").path(), "D:\\");
+}
+
+// Going back fails too when the last good directory has gone: the user is
+// told what failed, and the window stays usable.
+TEST_F(Pickers, FailureWhileGoingBackIsReported) {
+    press("Vorun", "addwad");
+    ctl("Addfile", "Dir1").set_path("C:\\WADS");
+    fs::remove_all(root / "WADS");
+    answer(Key::Escape);  // Cancel
+    answer(Key::Enter);   // OK on the report of the failure
+    ctl("Addfile", "Drive1").set_drive("d:");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(says(boxes[0], "Disk drive not ready..."));
+    EXPECT_TRUE(says(boxes[1], "Path not found")) << boxes[1];
+    EXPECT_TRUE(says(boxes[1], "ERROR"));
+    EXPECT_TRUE(forms::form("Addfile").visible());
+
+    ctl("Addfile", "Drive1").set_drive("c:");
+    EXPECT_EQ(ctl("Addfile", "Dir1").path(), "C:\\DOOM");
+    EXPECT_EQ(ctl("Addfile", "Label2").caption(), "C:\\DOOM");
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+// Config and Playdemo finished without a file uncheck their box and bring the
+// Options window back; with a file the box stays. Addfile only hides.
+TEST_F(Pickers, FinishedRules) {
+    struct Row {
+        const char* box;
+        const char* form;
+        const char* file_list;
+        const char* file;  // nullptr: none chosen
+        const char* finish;
+        int box_after;
+    };
+    const Row rows[] = {
+        {"configop", "Config", "Configfile", nullptr, "configfinish", 0},
+        {"configop", "Config", "Configfile", "ALT.CFG", "configfinish", 1},
+        {"pPlaydemo", "Playdemo", "playdemofile", nullptr, "playdemofinish", 0},
+        {"pPlaydemo", "Playdemo", "playdemofile", "DEMO1.LMP", "playdemofinish", 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.form) + (r.file ? " with a file" : " without a file"));
+        ctl("Form1", r.box).set_value(1);
+        if (r.file) select(r.form, r.file_list, r.file);
+        forms::form("Form1").hide();
+        press(r.form, r.finish);
+        EXPECT_EQ(ctl("Form1", r.box).value(), r.box_after);
+        EXPECT_FALSE(forms::form(r.form).visible());
+        EXPECT_EQ(app->active(), &forms::form("Form1"));
+        ctl("Form1", r.box).set_value(0);
+    }
+
+    press("Vorun", "addwad");
+    press("Addfile", "addfilefinish");
+    EXPECT_FALSE(forms::form("Addfile").visible());
+    EXPECT_EQ(vorun::build_command_line(), "DOOM  -DEVPARM ");
+}
+
+// The lists of Playdemo and Record only show: clicks change nothing.
+TEST_F(Pickers, FixedListsIgnoreTheUser) {
+    fs::create_directories(root / "DOOM" / "SUB");
+    for (const char* box : {"pPlaydemo", "rRecord"}) ctl("Form1", box).set_value(1);
+    const struct {
+        const char* form;
+        const char* control;
+    } fixed[] = {{"Playdemo", "playdemodir"},
+                 {"Playdemo", "playdemoDrive"},
+                 {"Record", "recorddir"},
+                 {"Record", "recorddrive"},
+                 {"Record", "recordfile"}};
+    for (const auto& f : fixed) {
+        SCOPED_TRACE(f.control);
+        forms::Form& form = forms::form(f.form);
+        form.show();
+        forms::Control& c = form.control(f.control);
+        const int index = c.list_index();
+        for (int row = 0; row < c.height(); ++row) {
+            app->dispatch(forms::Input::click_at(form.inner_top() + c.top() + row,
+                                                 form.inner_left() + c.left(), 2));
+        }
+        EXPECT_EQ(c.list_index(), index);
+        EXPECT_NE(form.focus(), &c);
+    }
+    EXPECT_EQ(ctl("Playdemo", "playdemodir").path(), "C:\\DOOM");
+    EXPECT_EQ(ctl("Record", "recorddir").path(), "C:\\DOOM");
+    EXPECT_EQ(ctl("Record", "recordfile").pattern(), "*.LMP");
+}
+
+}  // namespace
+}  // namespace vorun_test
