@@ -30,12 +30,15 @@ constexpr KeyBinding<Move> list_keys[] = {
     {Key::Home, 0, Move::First},      {Key::End, 0, Move::Last},
 };
 
+// An unfocused list still shows its selection, in quieter colours.
+constexpr int unfocused_mark_fg = 0, unfocused_mark_bg = 3;
+
 }  // namespace
 
 ListColours list_colours(int fg, int bg, bool enabled, bool focused) {
     if (!enabled) return {paint::disabled_fg, bg, paint::disabled_fg, bg, false};
     if (focused) return {fg, bg, paint::focus_fg, paint::focus_bg, true};
-    return {fg, bg, 0, 3, false};
+    return {fg, bg, unfocused_mark_fg, unfocused_mark_bg, false};
 }
 
 std::optional<int> ListView::target(const Input& in, int rows) const {
