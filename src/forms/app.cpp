@@ -171,11 +171,12 @@ void App::dispatch(const Input& in) {
             if (all_hidden_) return;
             Form* a = active();
             if (!a) return;
-            // An open drop-down keeps the keys of the control it belongs to
-            // while that control has the focus; any other key closes it.
+            // An open drop-down keeps the keys that the control it belongs to
+            // uses while it has the focus; any other key closes it.
             if (Control* o = a->open_overlay(); o && o != a->focus()) o->close_overlay();
-            if (a->handle_key(in)) return;
-            if (Control* o = a->open_overlay()) o->close_overlay();
+            const bool used = a->handle_key(in);
+            if (Control* o = a->open_overlay(); o && (!used || o != a->focus())) o->close_overlay();
+            if (used) return;
             if (const auto action = bound_action(app_keys, in))
                 cycle_windows(*action == AppAction::NextWindow ? +1 : -1);
             return;

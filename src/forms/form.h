@@ -46,12 +46,14 @@ class Form {
     // The same, raising a run-time error when none.
     Control& control(std::string_view name) const;
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
-    // Controls in the same option group as `c` (the form's option buttons).
+    // The option group: the form's option buttons, in definition order.
     std::vector<Control*> option_group() const;
 
     // Focus: the first focusable control in tab order when first shown, the
     // one that had it when shown again.
     Control* focus() const { return focus_; }
+    // A control of this form that can take the focus (else "Illegal function
+    // call"), or nullptr.
     void set_focus(Control* c);
     void focus_next(int direction);           // +1 Tab, -1 Shift+Tab, wrapping
     std::vector<Control*> tab_order() const;  // focusable controls

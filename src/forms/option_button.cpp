@@ -66,13 +66,17 @@ void OptionButton::select() {
 bool OptionButton::tab_stop() const {
     if (def().tab_stop == false) return false;
     if (selected_) return true;
-    for (Control* c : group_in_tab_order(form())) {
+    // With none of the group selected, its first reachable button in tab
+    // order. Drawing asks this of every button, so it allocates nothing.
+    const Control* first = nullptr;
+    for (const auto& c : form().controls()) {
+        if (c->kind() != Kind::OptionButton) continue;
         if (c->value() != 0) return false;
+        if (reachable(*c) && c->def().tab_stop != false &&
+            (!first || c->tab_index() < first->tab_index()))
+            first = c.get();
     }
-    for (Control* c : group_in_tab_order(form())) {
-        if (reachable(*c) && c->def().tab_stop != false) return c == this;
-    }
-    return false;
+    return first == this;
 }
 
 void OptionButton::select_neighbour(int direction) {

@@ -195,3 +195,43 @@ TEST_F(Windows, HideAllAndShowAllKeepEachWindowsVisibility) {
 
 }  // namespace
 }  // namespace forms::testing
+
+namespace forms::testing {
+namespace {
+
+// A drive list's drop-down lies over the window while it is open: a click
+// on it goes to it; any other click or key closes it and then acts.
+TEST_F(Toolkit, AnOpenDropDownClosesOnAnyOtherInput) {
+    app.define(
+        {.name = "P",
+         .height = 12,
+         .width = 30,
+         .controls = {{.kind = Kind::DriveList, .name = "drive", .width = 10, .tab_index = 0},
+                      button("go", 6, 0, 1, note("go"))}});
+    app.form("P").show();
+    Control& drive = ctl("P", "drive");
+    click(1, 2);
+    ASSERT_TRUE(drive.overlay_open());
+    click(1 + 6 + 1, 1 + 2);  // the button, beside the drop-down
+    EXPECT_FALSE(drive.overlay_open());
+    EXPECT_EQ(log, std::vector<std::string>{"go"});
+    EXPECT_EQ(focused("P"), "go");
+
+    click(1, 2);
+    ASSERT_TRUE(drive.overlay_open());
+    EXPECT_EQ(focused("P"), "drive");
+    press(Key::Tab);
+    EXPECT_FALSE(drive.overlay_open());
+    EXPECT_EQ(focused("P"), "go");
+
+    app.define({.name = "Q", .row = 15, .height = 5, .width = 10});
+    app.form("Q").show();
+    app.form("P").show();
+    click(1, 2);
+    ASSERT_TRUE(drive.overlay_open());
+    press(Key::F6);
+    EXPECT_FALSE(drive.overlay_open());
+}
+
+}  // namespace
+}  // namespace forms::testing
