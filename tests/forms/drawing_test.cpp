@@ -1,4 +1,5 @@
 // What windows and the controls of this toolkit look like in the cell buffer.
+#include "forms/paint.h"
 #include "toolkit.h"
 
 namespace forms::testing {
@@ -191,6 +192,20 @@ TEST_F(Drawing, MultiRowLabelsWrapAtWords) {
     EXPECT_EQ(text(1, 1, 10), " one two  ");
     EXPECT_EQ(text(2, 1, 10), "three four");
     EXPECT_EQ(text(3, 1, 10), std::string(10, ' '));
+}
+
+}  // namespace
+}  // namespace forms::testing
+
+namespace forms::testing {
+namespace {
+
+TEST(Wrap, KeepsLineBreaksAndCutsWordsLongerThanALine) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(paint::wrap("one\r\ntwo\nthree four", 6), (Lines{"one", "two", "three", "four"}));
+    EXPECT_EQ(paint::wrap("abcdefgh ij", 3), (Lines{"abc", "def", "gh", "ij"}));
+    EXPECT_EQ(paint::wrap("a\n\nb", 3), (Lines{"a", "", "b"}));
+    EXPECT_EQ(paint::wrap("", 3), (Lines{""}));
 }
 
 }  // namespace
