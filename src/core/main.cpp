@@ -1,5 +1,6 @@
 // The vorun program: the main form's load does the rest.
 #include <cstdio>
+#include <exception>
 
 #include "core/vorun.h"
 #include "dos/drives.h"
@@ -16,11 +17,18 @@ int main() {
             stderr);
         return 1;
     }
-    forms::CursesBackend backend;
-    forms::App app(backend);
-    vorun::define_forms(app);
-    const int status = app.run("Vorun");
-    backend.close();
-    if (!app.report().empty()) std::fputs((app.report() + "\n").c_str(), stderr);
-    return status;
+    try {
+        forms::CursesBackend backend;
+        forms::App app(backend);
+        vorun::define_forms(app);
+        const int status = app.run("Vorun");
+        backend.close();
+        if (!app.report().empty()) std::fputs((app.report() + "\n").c_str(), stderr);
+        return status;
+    } catch (const std::exception& e) {
+        // No terminal to run on, or a failure of the host: the backend has
+        // given the terminal back by now.
+        std::fprintf(stderr, "vorun: %s\n", e.what());
+        return 1;
+    }
 }
