@@ -39,10 +39,15 @@ std::string playdemo_switch() {
     return "-PLAYDEMO " + file.substr(0, file.size() - 4) + " ";
 }
 
-// The demo to record: the text up to its first ".", in capitals.
+// The demo to record: the text up to its first ".", in capitals. It is typed
+// by the user and goes into a line for the command interpreter, so the
+// characters with which the interpreter redirects or pipes are left out: no
+// DOS file name holds them, and a name must not send the game's output
+// somewhere.
 std::string record_name() {
     std::string text = forms::control("Record", "RECORDTEXT").text();
     if (const auto dot = text.find('.'); dot != std::string::npos) text.resize(dot);
+    std::erase_if(text, [](char c) { return c == '<' || c == '>' || c == '|'; });
     return dos::cp850_upper(text);
 }
 

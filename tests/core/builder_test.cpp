@@ -103,6 +103,8 @@ const Case cases[] = {
     {"record name without a dot", [] { record_text("mydemo"); }, "DOOM  -DEVPARM -RECORD MYDEMO "},
     {"record name up to the first dot", [] { record_text("a.b.c"); }, "DOOM  -DEVPARM -RECORD A "},
     {"record name that begins with a dot", [] { record_text(".lmp"); }, "DOOM  -DEVPARM -RECORD  "},
+    {"record name cannot redirect or pipe", [] { record_text("a>b|c<d.lmp"); },
+     "DOOM  -DEVPARM -RECORD ABCD "},
     {"record name left as it came", [] { check("RRECORD"); }, "DOOM  -DEVPARM -RECORD * "},
     // Code page 850: e acute 0x82 is E acute 0x90, a ring 0x86 is A ring 0x8F; the
     // digit and the pound sign 0x9C stay.
