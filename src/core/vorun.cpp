@@ -5,6 +5,7 @@
 #include "core/launch.h"
 #include "core/skill_table.h"
 #include "core/vorun.h"
+#include "dos/error.h"
 #include "dos/seqfile.h"
 #include "dos/shell.h"
 #include "dos/terminal.h"
@@ -27,7 +28,19 @@ void Form_load() {
     dos::shell("dir doom.exe /b > 184vrls.tmp");
     dos::open_input("184vrls.tmp", 1);
     std::string listed;
-    if (!dos::eof(1)) listed = dos::input(8, 1);
+    try {
+        if (!dos::eof(1)) listed = dos::input(8, 1);
+    } catch (const dos::RuntimeError&) {
+        // A listing too short to read ends the program with the error's
+        // report, but the temporary file goes whatever the outcome.
+        dos::close_all();
+        try {
+            dos::shell("del 184vrls.tmp");
+        } catch (const dos::RuntimeError&) {
+            // The first error is the one to report.
+        }
+        throw;
+    }
     dos::close_all();
     dos::shell("del 184vrls.tmp");
     if (listed != "DOOM.EXE") {

@@ -93,6 +93,7 @@ TEST_F(Startup, UnreadableListingEndsWithTheReport) {
         EXPECT_EQ(app->run("Vorun"), 1);
         EXPECT_NE(app->report().find(row.error), std::string::npos) << app->report();
         EXPECT_NE(app->report().find("Vorun.Form_Load"), std::string::npos) << app->report();
+        EXPECT_FALSE(fs::exists(root / "DOOM" / "184vrls.tmp"));
     }
 }
 
