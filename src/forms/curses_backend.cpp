@@ -58,6 +58,8 @@ short curses_colour(int dos) {
     return static_cast<short>((dos & 8) | ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2));
 }
 
+constexpr int sgr_mouse_key = KEY_MAX + 1;
+
 constexpr auto double_click_time = std::chrono::milliseconds(400);
 
 bool locale_is_utf8() {
@@ -150,6 +152,8 @@ struct CursesBackend::Impl {
     bool read_signals(Input& quit);
     bool decode(int status, wint_t wch, Input& in);
     bool decode_mouse(Input& in);
+    bool decode_sgr_mouse(Input& in);
+    bool press_at(int y, int x, Input& in);
 };
 
 CursesBackend::CursesBackend() : CursesBackend(Options{}) {}
@@ -211,7 +215,14 @@ void CursesBackend::Impl::start(const Options& options) {
         if (key_defined(seq) == 0) define_key(seq, code);
     }
     mouseinterval(0);
+    // ncurses switches the terminal's mouse reports on and off; where they
+    // are SGR reports, the backend reads them itself.
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
+    const char* kmous = tigetstr("kmous");
+    if (kmous && kmous != reinterpret_cast<char*>(-1) && std::strcmp(kmous, "\033[<") == 0) {
+        define_key(nullptr, KEY_MOUSE);
+        define_key("\033[<", sgr_mouse_key);
+    }
     curs_set(0);
     set_colours();
     check_size();
@@ -446,8 +457,39 @@ bool CursesBackend::Impl::decode_mouse(Input& in) {
     bool release = ev.bstate & BUTTON1_RELEASED;
     bool counts = press || (release && !button_down);
     button_down = press && !release;
-    if (!counts) return false;
-    int row = ev.y - top, col = ev.x - left;
+    return counts && press_at(ev.y, ev.x, in);
+}
+
+// The rest of an SGR mouse report after "ESC [ <": "b;x;y" then M (press)
+// or m (release). Read here rather than by ncurses, which folds reports
+// that arrive together into one and loses clicks.
+bool CursesBackend::Impl::decode_sgr_mouse(Input& in) {
+    int fields[3] = {0, 0, 0};
+    int field = 0;
+    wtimeout(stdscr, 50);  // the report's rest is on its way
+    bool ok = false;
+    wchar_t end = 0;
+    for (int n = 0; n < 24; ++n) {
+        wint_t c;
+        if (wget_wch(stdscr, &c) != OK) break;
+        if (c >= L'0' && c <= L'9') {
+            fields[field] = std::min(fields[field] * 10 + static_cast<int>(c - L'0'), 100000);
+        } else if (c == L';' && field < 2) {
+            ++field;
+        } else {
+            ok = (c == L'M' || c == L'm') && field == 2;
+            end = static_cast<wchar_t>(c);
+            break;
+        }
+    }
+    nodelay(stdscr, TRUE);
+    // Left button (any modifiers), no motion, no wheel; pressed.
+    if (!ok || end != L'M' || (fields[0] & ~(4 | 8 | 16)) != 0) return false;
+    return press_at(fields[2] - 1, fields[1] - 1, in);
+}
+
+bool CursesBackend::Impl::press_at(int y, int x, Input& in) {
+    int row = y - top, col = x - left;
     if (small || !Screen::inside(row, col)) {
         last_row = last_col = -1;
         return false;
@@ -469,6 +511,7 @@ bool CursesBackend::Impl::decode_mouse(Input& in) {
 bool CursesBackend::Impl::decode(int status, wint_t wch, Input& in) {
     if (status == KEY_CODE_YES) {
         if (wch == KEY_MOUSE) return decode_mouse(in);
+        if (wch == static_cast<wint_t>(sgr_mouse_key)) return decode_sgr_mouse(in);
         if (wch == KEY_RESIZE) {
             check_size();
             if (have_screen) draw();

@@ -26,6 +26,8 @@ class Probe {
         return t_.wait_for_text("#" + std::to_string(++count_) + " " + report + " ");
     }
     std::string bottom() { return t_.row(t_.rows() - 1); }
+    // An input whose report the next one overwrites.
+    void skip() { ++count_; }
 
   private:
     static harness::Options with_probe(harness::Options o) {
@@ -102,6 +104,20 @@ TEST(Backend, ClicksAndDoubleClicksOnCells) {
     EXPECT_TRUE(p.expect(click(5, 13), "click 5,13 x2"));
     EXPECT_TRUE(p.expect(click(5, 13), "click 5,13 x1"));  // a third press starts again
     EXPECT_TRUE(p.expect(click(24, 79), "click 24,79 x1"));
+    // Clicks whose reports arrive in one read are each counted.
+    p.skip();
+    EXPECT_TRUE(
+        p.expect([](PtyTerminal& t) { t.send("\033[<0;2;2M\033[<0;2;2m\033[<0;9;4M\033[<0;9;4m"); },
+                 "click 3,8 x1"))
+        << p.bottom();
+    // Other buttons, the wheel and motion are not clicks.
+    EXPECT_TRUE(p.expect(
+        [](PtyTerminal& t) {
+            t.send("\033[<2;5;5M\033[<2;5;5m\033[<64;5;5M\033[<35;5;5M");
+            t.type("k");
+        },
+        "char 107"))
+        << p.bottom();
 }
 
 // The probe's screen: blue shaded desktop, a grey window with a double frame
