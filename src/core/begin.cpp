@@ -28,7 +28,7 @@ forms::FormDef about_form() {
             {.kind = label, .name = "Label4",  .row = 7,  .col = 2,  .height = 1, .width = 39, .caption = "Choose the game's switches, map, skill", .tab_index = 3},
             {.kind = label, .name = "Label5",  .row = 8,  .col = 2,  .height = 1, .width = 39, .caption = "and files, then launch DOOM with them.", .tab_index = 4},
             {.kind = label, .name = "Label6",  .row = 9,  .col = 2,  .height = 1, .width = 39, .caption = "Remember:",                              .tab_index = 5},
-            {.kind = label, .name = "Label7",  .row = 9,  .col = 14, .height = 1, .width = 20, .caption = "Run DOOM ends Vorun.",                   .tab_index = 6,  .bg = 7, .fg = 4},
+            {.kind = label, .name = "Label7",  .row = 9,  .col = 14, .height = 1, .width = 20, .caption = "launching ends Vorun",                   .tab_index = 6,  .bg = 7, .fg = 4},
             {.kind = label, .name = "Label8",  .row = 11, .col = 2,  .height = 1, .width = 39, .caption = "Keys:           Tab    next control",    .tab_index = 7},
             {.kind = label, .name = "Label9",  .row = 12, .col = 18, .height = 1, .width = 24, .caption = "F6     next window",                     .tab_index = 8},
             {.kind = label, .name = "Label10", .row = 13, .col = 18, .height = 1, .width = 24, .caption = "Enter  press a button",                  .tab_index = 9},
