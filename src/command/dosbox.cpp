@@ -113,6 +113,40 @@ class Mounter {
         throw Refusal("Too many directories on the line to mount in DOSBox");
     }
 
+    // A short name for a host file, in the links' own drive; the path to it.
+    std::string link(const std::string& host_file, bool program) {
+        if (!plan_.link_drive) plan_.link_drive = mount_spare("");
+        std::string prefix = std::string(1, plan_.link_drive) + ":\\";
+        for (const auto& link : plan_.links) {
+            if (link.target == host_file) return prefix + link.name;
+        }
+        std::string name = fs::path(host_file).filename().string();
+        std::string stem, ext;
+        std::size_t dot = name.rfind('.');
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            char c = upper(name[i]);
+            bool plain = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+            if (!plain) continue;
+            if (dot != std::string::npos && i > dot) {
+                if (ext.size() < 3) ext += c;
+            } else if (stem.size() < 6) {
+                stem += c;
+            }
+        }
+        if (program && ext != "COM") ext = "EXE";
+        if (stem.empty()) stem = "FILE";
+        for (int n = 1;; ++n) {
+            std::string number = std::to_string(n);
+            std::string alias = stem.substr(0, 7 - number.size()) + "~" + number;
+            if (!ext.empty()) alias += "." + ext;
+            bool taken = false;
+            for (const auto& link : plan_.links) taken = taken || link.name == alias;
+            if (taken) continue;
+            plan_.links.push_back({alias, host_file});
+            return prefix + alias;
+        }
+    }
+
     DosboxPlan& plan() { return plan_; }
 
   private:
@@ -136,6 +170,7 @@ struct PathWord {
     std::string dos_dir;   // "C:\WADS"
     std::string host_dir;  // "/home/ann/wads"
     std::string name;      // last name when the word names a file, else ""
+    std::string host;      // the host path of the whole word
 };
 
 // The directory a word of the tail names (itself or the one holding it), if
@@ -148,12 +183,12 @@ std::optional<PathWord> path_word(const dos::Drives& drives, const std::string& 
     try {
         std::string full = drives.full_path(word);
         std::string host = drives.host_path(full);
-        if (fs::is_directory(host)) return PathWord{full, host, ""};
+        if (fs::is_directory(host)) return PathWord{full, host, "", host};
         std::size_t cut = full.rfind('\\');
         std::string dir = full.substr(0, cut == 2 ? 3 : cut);
         std::string host_dir = drives.host_path(dir);
         if (!fs::is_directory(host_dir)) return std::nullopt;
-        return PathWord{dir, host_dir, full.substr(cut + 1)};
+        return PathWord{dir, host_dir, full.substr(cut + 1), host};
     } catch (const dos::RuntimeError&) {
         return std::nullopt;
     }
@@ -192,10 +227,7 @@ DosboxPlan plan_dosbox_run(const std::string& program, const std::string& tail,
     std::string ext = extension_upper(program_name);
     std::string line;
     if (!dosbox_shows(program_name) || (ext != ".COM" && ext != ".EXE")) {
-        DosboxPlan& plan = mounter.plan();
-        plan.link_name = "PROGRAM.EXE";
-        plan.link_drive = mounter.mount_spare("");
-        line = std::string(1, plan.link_drive) + ":\\" + plan.link_name;
+        line = mounter.link(program_path.lexically_normal().string(), true);
     } else if (same_directory(program_dir, host_cwd)) {
         line = program_name;
     } else {
@@ -223,6 +255,9 @@ DosboxPlan plan_dosbox_run(const std::string& program, const std::string& tail,
         std::optional<PathWord> path = path_word(drives, word);
         if (!path) {
             line += word;
+        } else if (!path->name.empty() && fs::is_regular_file(path->host) &&
+                   !dosbox_shows(fs::path(path->host).filename().string())) {
+            line += mounter.link(path->host, false);
         } else if (keeps_dir(path->dos_dir, path->host_dir)) {
             mounter.mount_root(path->dos_dir[0]);
             if (absolute(word) || cwd_kept) {
@@ -315,7 +350,7 @@ class Scratch {
     std::vector<std::string> links_;
 };
 
-std::string write_config(Scratch& scratch, const DosboxPlan& plan, const std::string& program) {
+std::string write_config(Scratch& scratch, const DosboxPlan& plan) {
     std::string conf;
     conf += "[sdl]\nfullscreen=false\noutput=surface\nwaitonerror=false\n";
     conf += "[dosbox]\ncaptures=" + scratch.dir() + "/capture\n";
@@ -325,10 +360,10 @@ std::string write_config(Scratch& scratch, const DosboxPlan& plan, const std::st
     for (const auto& [letter, dir] : plan.mounts) {
         std::string mounted;
         if (letter == plan.link_drive) {
-            mounted = scratch.dir() + "/program";
+            mounted = scratch.dir() + "/links";
             std::error_code ec;
             fs::create_directory(mounted, ec);
-            scratch.link("program/" + plan.link_name, fs::absolute(program).string());
+            for (const auto& link : plan.links) scratch.link("links/" + link.name, link.target);
         } else {
             mounted = scratch.link(std::string("drive-") + letter, dir);
         }
@@ -393,7 +428,7 @@ std::optional<int> run_in_dosbox(const std::string& program, const std::string& 
 
     DosboxPlan plan = plan_dosbox_run(program, tail, dos::Drives::system(), cwd);
     Scratch scratch;
-    std::string conf = write_config(scratch, plan, program);
+    std::string conf = write_config(scratch, plan);
     run_dosbox(*dosbox, conf, scratch.dir());
     // DOSBox reports nothing about the program: its own status is always 0.
     return 0;

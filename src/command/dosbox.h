@@ -21,12 +21,17 @@ std::optional<int> run_in_dosbox(const std::string& program, const std::string& 
 // mounted at the same letter on the drive's root; any other names its
 // directory on a drive of its own ("C:\GAMES\longdirectory\MAP.WAD" becomes
 // "D:\MAP.WAD"), since DOSBox would show a long name only as a "~1" alias.
-// The current directory is kept or given a drive the same way.
+// The current directory is kept or given a drive the same way. A program or
+// an existing file whose own name DOSBox could not show is reached through a
+// link with a short name ("mylevel-final.wad" as "L:\MYLEVE~1.WAD").
 struct DosboxPlan {
+    struct Link {
+        std::string name;    // "MYLEVE~1.WAD"
+        std::string target;  // host path of the file
+        bool operator==(const Link&) const = default;
+    };
     std::vector<std::pair<char, std::string>> mounts;  // drive letter, host directory
-    // A program whose own name DOSBox could not show is run through a link of
-    // this name, in a directory mounted at `link_drive`.
-    std::string link_name;
+    std::vector<Link> links;                           // in the directory mounted at `link_drive`
     char link_drive = 0;
     // The [autoexec] commands after the mounts: change drive, change
     // directory, the program line (code page 850, "%" not yet escaped).

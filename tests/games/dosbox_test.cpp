@@ -35,22 +35,24 @@ struct TailCase {
     const char* name;
     const char* game_dir;  // the current directory, under the drive root
     const char* program;   // where the DOS program is, under the drive root
-    const char* wads_dir;  // where MYLEVEL.WAD is; "" for none
+    const char* wad;       // the WAD file, under the drive root; "" for none
     const char* line;      // the command line given to the interpreter
     const char* tail;      // what the program receives
 };
 
 const TailCase tail_cases[] = {
-    {"ShortNamesKeepThePath", "GAME", "GAME/DOOM.EXE", "WADS",
+    {"ShortNamesKeepThePath", "GAME", "GAME/DOOM.EXE", "WADS/MYLEVEL.WAD",
      R"(DOOM -FILE C:\WADS\MYLEVEL.WAD -WARP 2 3  -DEVPARM )",
      R"( -FILE C:\WADS\MYLEVEL.WAD -WARP 2 3  -DEVPARM)"},
-    {"LongDirectoryGetsADrive", "GAME", "GAME/DOOM.EXE", "longwadsdirectory",
+    {"LongDirectoryGetsADrive", "GAME", "GAME/DOOM.EXE", "longwadsdirectory/MYLEVEL.WAD",
      R"(DOOM -FILE C:\longwadsdirectory\MYLEVEL.WAD -WARP 2 3  -DEVPARM )",
      R"( -FILE ?:\MYLEVEL.WAD -WARP 2 3  -DEVPARM)"},
     {"LongCurrentDirectoryLeadingBlanksPercent", "gamesdirectory", "gamesdirectory/DOOM.EXE",
-     "WADS", R"(DOOM  -FILE C:\WADS\MYLEVEL.WAD -RECORD 100% )",
+     "WADS/MYLEVEL.WAD", R"(DOOM  -FILE C:\WADS\MYLEVEL.WAD -RECORD 100% )",
      R"(  -FILE C:\WADS\MYLEVEL.WAD -RECORD 100%)"},
-    {"ProgramInALongDirectory", "GAME", "longtoolsdirectory/DOOM.EXE", "WADS",
+    {"LongFileNameGetsALink", "GAME", "GAME/DOOM.EXE", "WADS/my-level-final.wad",
+     R"(DOOM -FILE C:\WADS\my-level-final.wad  -DEVPARM )", R"( -FILE ?:\MY-LEV~1.WAD  -DEVPARM)"},
+    {"ProgramInALongDirectory", "GAME", "longtoolsdirectory/DOOM.EXE", "WADS/MYLEVEL.WAD",
      R"(C:\longtoolsdirectory\DOOM.EXE -FILE C:\WADS\MYLEVEL.WAD)",
      R"( -FILE C:\WADS\MYLEVEL.WAD)"},
     {"SetupRunsAndReturns", "GAME", "GAME/SETUP.EXE", "", "SETUP.EXE", ""},
@@ -84,7 +86,7 @@ TEST_P(DosboxTail, ProgramReceivesTheLinesTail) {
     root.dir("home");
     root.dir("tmp");
     const std::string level = "level data\r\n";
-    if (*c.wads_dir) root.file(std::string(c.wads_dir) + "/MYLEVEL.WAD", level);
+    if (*c.wad) root.file(c.wad, level);
 
     Env env = games_test::headless({{"VORUN_DRIVES", "C=" + root.path()},
                                     {"HOME", root / "home"},
@@ -98,7 +100,7 @@ TEST_P(DosboxTail, ProgramReceivesTheLinesTail) {
     std::optional<std::string> tail = games_test::read_file(root / c.game_dir + "/TAIL.TXT");
     ASSERT_TRUE(tail) << "the DOS program did not run in the current directory\n" << run.output;
     EXPECT_TRUE(matches_tail(c.tail, *tail)) << "received '" << *tail << "'";
-    if (*c.wads_dir) {
+    if (*c.wad) {
         EXPECT_EQ(games_test::read_file(root / c.game_dir + "/FILE.TXT"), level)
             << "the -FILE path does not lead to the file inside DOSBox";
     }
@@ -118,9 +120,10 @@ struct PlanCase {
     const char* cwd;      // under the root, which is drive C:
     const char* program;  // under the root
     const char* tail;
-    std::map<char, std::string> mounts;  // under the root ("." the root itself, "(link)" the
-                                         // program's link)
+    std::map<char, std::string> mounts;  // under the root ("." the root itself, "(links)" the
+                                         // drive of the links)
     std::vector<std::string> commands;   // after the mounts
+    std::vector<command::DosboxPlan::Link> links = {};  // targets under the root
 };
 
 const PlanCase plan_cases[] = {
@@ -164,8 +167,17 @@ const PlanCase plan_cases[] = {
      "GAME",
      "GAME/longprogramname.exe",
      " -X",
-     {{'C', "."}, {'D', "(link)"}},
-     {"C:", R"(CD \GAME)", R"(D:\PROGRAM.EXE -X)"}},
+     {{'C', "."}, {'D', "(links)"}},
+     {"C:", R"(CD \GAME)", R"(D:\LONGPR~1.EXE -X)"},
+     {{"LONGPR~1.EXE", "GAME/longprogramname.exe"}}},
+    // The same file named twice gets one link.
+    {"LongFileNamesGetShortLinks",
+     "GAME",
+     "GAME/DOOM.EXE",
+     R"( -FILE C:\WADS\my-level-one.wad C:\WADS\MY-LEVEL-TWO.WAD c:\wads\My-Level-One.wad)",
+     {{'C', "."}, {'D', "(links)"}},
+     {"C:", R"(CD \GAME)", R"(DOOM.EXE -FILE D:\MY-LEV~1.WAD D:\MY-LEV~2.WAD D:\MY-LEV~1.WAD)"},
+     {{"MY-LEV~1.WAD", "WADS/my-level-one.wad"}, {"MY-LEV~2.WAD", "WADS/MY-LEVEL-TWO.WAD"}}},
 };
 
 void PrintTo(const PlanCase& c, std::ostream* os) {
@@ -182,13 +194,15 @@ TEST_P(DosboxPlan, MountsAndCommands) {
         root.dir(dir);
     }
     root.file(c.program, "MZ");
+    root.file("WADS/my-level-one.wad");
+    root.file("WADS/MY-LEVEL-TWO.WAD");
     dos::Drives drives("C=" + root.path(), root / c.cwd);
     command::DosboxPlan plan =
         command::plan_dosbox_run(root / c.program, c.tail, drives, root / c.cwd);
 
     std::map<char, std::string> mounts;
     for (const auto& [letter, dir] : plan.mounts) {
-        std::string rel = letter == plan.link_drive ? "(link)"
+        std::string rel = letter == plan.link_drive ? "(links)"
                           : dir == root.path()
                               ? "."
                               : std::filesystem::relative(dir, root.path()).string();
@@ -196,9 +210,10 @@ TEST_P(DosboxPlan, MountsAndCommands) {
     }
     EXPECT_EQ(mounts, c.mounts);
     EXPECT_EQ(plan.commands, c.commands);
-    if (plan.link_drive) {
-        EXPECT_EQ(plan.link_name, "PROGRAM.EXE");
+    for (auto& link : plan.links) {
+        link.target = std::filesystem::relative(link.target, root.path()).string();
     }
+    EXPECT_EQ(plan.links, c.links);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DosboxPlan, testing::ValuesIn(plan_cases),
