@@ -48,30 +48,35 @@ std::vector<std::string> wrap(std::string_view text, int width) {
         std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view para = text.substr(start, end - start);
+        // Blanks inside a line stay as the text has them; only the run of
+        // blanks at which a line breaks is dropped.
         std::string line;
         std::size_t i = 0;
         bool any = false;
         while (i < para.size()) {
+            const std::size_t gap_start = i;
             while (i < para.size() && para[i] == ' ') ++i;
             if (i >= para.size()) break;
+            std::size_t gap = i - gap_start;
             std::size_t j = para.find(' ', i);
             if (j == std::string_view::npos) j = para.size();
             std::string_view word = para.substr(i, j - i);
+            if (!any) gap = std::min(gap, w - 1);  // a paragraph's indent
             while (!word.empty()) {
-                const std::size_t room = line.empty() ? w : w - std::min(w, line.size() + 1);
-                if (word.size() <= room) {
-                    if (!line.empty()) line += ' ';
+                if (line.size() + gap + word.size() <= w) {
+                    line.append(gap, ' ');
                     line += word;
                     word = {};
                 } else if (line.empty()) {
                     line = word.substr(0, w);
-                    word.remove_prefix(w);
+                    word.remove_prefix(std::min(w, word.size()));
                     lines.push_back(std::move(line));
                     line.clear();
                 } else {
                     lines.push_back(std::move(line));
                     line.clear();
                 }
+                gap = 0;
             }
             any = true;
             i = j;

@@ -206,6 +206,9 @@ TEST(Wrap, KeepsLineBreaksAndCutsWordsLongerThanALine) {
     EXPECT_EQ(paint::wrap("abcdefgh ij", 3), (Lines{"abc", "def", "gh", "ij"}));
     EXPECT_EQ(paint::wrap("a\n\nb", 3), (Lines{"a", "", "b"}));
     EXPECT_EQ(paint::wrap("", 3), (Lines{""}));
+    // Blanks inside a line are kept; the blanks at a break are dropped.
+    EXPECT_EQ(paint::wrap("ab.  Do it", 8), (Lines{"ab.  Do", "it"}));
+    EXPECT_EQ(paint::wrap("ab.  Do it", 3), (Lines{"ab.", "Do", "it"}));
 }
 
 }  // namespace

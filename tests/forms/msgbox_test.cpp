@@ -93,10 +93,8 @@ TEST_F(MessageBox, LongTextIsWrappedInsideTheScreen) {
     ASSERT_EQ(w.lines().size(), 2u);
     EXPECT_GE(w.left(), 0);
     EXPECT_LE(w.left() + w.width() + 2, Screen::cols);  // with its shadow
-    std::string joined = w.lines()[0] + " " + w.lines()[1];
-    EXPECT_EQ(joined,
-              "Turning -DEVPARM off will prevent many other commnad line options from "
-              "working. Do it anyway?");
+    // Broken at one blank; the two blanks after "working." stay.
+    EXPECT_EQ(w.lines()[0] + " " + w.lines()[1], text);
 }
 
 TEST_F(MessageBox, QuitWhileOpenEndsTheProgramAsInTheLoop) {
