@@ -182,8 +182,13 @@ TEST(Backend, LargerTerminalCentresTheScreenAndResizeRedraws) {
     EXPECT_EQ(p.t().cell(0, 0).bg, 1);
     EXPECT_EQ(p.t().cell(30, 99).bg, 1);
     EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.click(3 + 5, 10 + 12); }, "click 5,12 x1"));
-    // A click beside the screen is nobody's.
-    p.t().click(0, 0);
+    // A click beside the screen is nobody's: the next report is the key's.
+    EXPECT_TRUE(p.expect(
+        [](PtyTerminal& t) {
+            t.click(0, 0);
+            t.type("k");
+        },
+        "char 107"));
     p.t().resize(25, 80);
     ASSERT_TRUE(p.t().wait_until([&] { return p.t().cell(2, 10).text == "\xe2\x95\x94"; }))
         << p.t().text();
