@@ -624,6 +624,8 @@ void CursesBackend::release() {
 void CursesBackend::reclaim() {
     Impl& m = *impl_;
     if (m.closed || !m.released) return;
+    Input ignored;
+    m.read_signals(ignored);  // what came while lent: Ctrl+C was the child's
     m.released = false;
     reset_prog_mode();
     keypad(stdscr, TRUE);

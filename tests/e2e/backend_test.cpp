@@ -261,6 +261,13 @@ TEST(Backend, EveryEndRestoresTheTerminal) {
         {"SIGHUP", [](PtyTerminal& t) { t.signal(SIGHUP); }, true, 128 + SIGHUP},
         {"SIGINT", [](PtyTerminal& t) { t.signal(SIGINT); }, true, 128 + SIGINT},
         {"Ctrl+C", [](PtyTerminal& t) { t.ctrl('c'); }, true, 128 + SIGINT},
+        {"SIGTERM while a child has the terminal",
+         [](PtyTerminal& t) {
+             t.type("R");
+             ASSERT_TRUE(t.wait_for_text("child-was-here"));
+             t.signal(SIGTERM);
+         },
+         true, 128 + SIGTERM},
         {"close", [](PtyTerminal& t) { t.type("Q"); }, true, 0},
         {"exit without close", [](PtyTerminal& t) { t.type("E"); }, true, 5},
         {"uncaught exception", [](PtyTerminal& t) { t.type("X"); }, false, SIGABRT},
