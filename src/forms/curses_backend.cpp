@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -286,7 +287,9 @@ short CursesBackend::Impl::pair_for(int fg, int bg) {
 
 void CursesBackend::Impl::put_cell(int row, int col, const Cell& c) {
     char32_t u = dos::cp850_to_unicode(c.ch);
-    wchar_t wc[2] = {utf8 ? static_cast<wchar_t>(u) : ascii_glyph(u), L'\0'};
+    // A glyph the locale does not count as one column would shift the row.
+    auto w = static_cast<wchar_t>(u);
+    wchar_t wc[2] = {utf8 && wcwidth(w) == 1 ? w : ascii_glyph(u), L'\0'};
     attr_t attr = A_NORMAL;
     short pair = 0;
     if (colours == 16) {
