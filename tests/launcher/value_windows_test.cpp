@@ -1,0 +1,425 @@
+// The windows that the Options window's value boxes open (turbo, players,
+// saved game, demo to record) and the file pickers (external WAD,
+// configuration, demo to play), driven with keys, and the command line that
+// "Run DOOM" then hands to the interpreter.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace launcher_test {
+namespace {
+
+// A game directory C:\DOOM with files to pick, and C:\WADS beside it.
+void fill(const GameTree& tree) {
+    for (const char* f : {"DOOM/DOOM.WAD", "DOOM/MINE.WAD", "DOOM/ALT.CFG", "DOOM/DEMO1.LMP",
+                          "WADS/MYLEVEL.WAD", "ROOT.WAD"}) {
+        tree.file(f);
+    }
+}
+
+// Opens the Options window from the main window.
+testing::AssertionResult open_options(Vorun& v) {
+    v.press("Vorun", "Command3");
+    return v.shown(options_window);
+}
+// "Finished" on the Options window, back to the main window.
+testing::AssertionResult close_options(Vorun& v) {
+    v.press("Form1", "Finishoption");
+    if (v.t().wait_for_no_text("-Nomonsters")) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the Options window stays\n" << v.screen();
+}
+// Runs the game from the main window and returns the line it was given.
+std::string launched(Vorun& v) {
+    auto status = v.run_doom();
+    if (!status || status->code != 0) {
+        ADD_FAILURE() << "the program did not end with status 0\n" << v.screen();
+    }
+    return quoted(v.game_line());
+}
+bool highlighted(Vorun& v, int slot) {
+    auto [r, c] = v.find(ldgame_window, "Save game slot #" + std::to_string(slot));
+    if (r < 0) return false;
+    auto cell = v.t().cell(r, c);
+    return cell.fg == 15 && cell.bg == 1;
+}
+bool plain(Vorun& v, int slot) {
+    auto [r, c] = v.find(ldgame_window, "Save game slot #" + std::to_string(slot));
+    if (r < 0) return false;
+    auto cell = v.t().cell(r, c);
+    return cell.fg == 0 && cell.bg == 7;
+}
+
+// The turbo scale: its live label at both ends and back, 120 on the line;
+// "Finished" gives the Options window back.
+TEST(ValueWindows, TurboScale) {
+    GameTree tree;
+    Vorun v(tree);
+    ASSERT_TRUE(v.past_about());
+    ASSERT_TRUE(open_options(v));
+    v.toggle("Form1", "turboe");
+    ASSERT_TRUE(v.shown(turbo_window));
+    EXPECT_GE(v.wait_in(turbo_window, "Turbo Scale: 1%").first, 0) << v.screen();
+    v.focus("Turbo", "turboscroll");
+    v.t().key(Key::End);
+    v.t().key(Key::Right);
+    EXPECT_GE(v.wait_in(turbo_window, "Turbo Scale:  255%").first, 0) << v.screen();
+    v.t().key(Key::Home);
+    v.t().key(Key::Left);
+    EXPECT_GE(v.wait_in(turbo_window, "Turbo Scale:  1%").first, 0) << v.screen();
+    v.keys(Key::Right, 119);
+    EXPECT_GE(v.wait_in(turbo_window, "Turbo Scale:  120%").first, 0) << v.screen();
+    v.press("Turbo", "doneturbo");
+    ASSERT_TRUE(v.t().wait_for_no_text("Turbo Scale")) << v.screen();
+    v.t().type(" ");  // the Options window has the focus again, on -Turbo
+    ASSERT_GE(v.wait_in(options_window, "[ ] -Turbo").first, 0) << v.screen();
+    EXPECT_LT(v.find(turbo_window, "Turbo Scale").first, 0) << "unchecking shows nothing";
+    v.t().type(" ");  // on again: the window comes back with its value
+    ASSERT_GE(v.wait_in(turbo_window, "Turbo Scale:  120%").first, 0) << v.screen();
+    v.press("Turbo", "doneturbo");
+    ASSERT_TRUE(close_options(v));
+    EXPECT_EQ(launched(v), quoted("DOOM  -DEVPARM -TURBO  120 "));
+}
+
+// The number of players: 1 to 4; "Finished" only hides its own window.
+TEST(ValueWindows, NetPlayers) {
+    GameTree tree;
+    Vorun v(tree);
+    ASSERT_TRUE(v.past_about());
+    ASSERT_TRUE(open_options(v));
+    v.toggle("Form1", "Net");
+    ASSERT_TRUE(v.shown(netplay_window));
+    EXPECT_GE(v.wait_in(netplay_window, "Network Players: 1").first, 0) << v.screen();
+    v.focus("Netplay", "netplayscroll");
+    v.keys(Key::Right, 5);
+    EXPECT_GE(v.wait_in(netplay_window, "Network Players:  4").first, 0) << v.screen();
+    v.press("Netplay", "netplayfinish");
+    ASSERT_TRUE(v.t().wait_for_no_text("Network Players")) << v.screen();
+    ASSERT_TRUE(v.shown(options_window));
+    ASSERT_TRUE(close_options(v));
+    EXPECT_EQ(launched(v), quoted("DOOM  -DEVPARM -NET  4 "));
+}
+
+// The saved game: the highlight follows the scroll bar, stops at both ends,
+// and is where it was left when the window opens again.
+TEST(ValueWindows, LoadGameSlot) {
+    GameTree tree;
+    Vorun v(tree);
+    ASSERT_TRUE(v.past_about());
+    ASSERT_TRUE(open_options(v));
+    v.toggle("Form1", "Loadgame");
+    ASSERT_TRUE(v.shown(ldgame_window));
+    ASSERT_TRUE(v.t().wait_until([&] { return highlighted(v, 1); })) << v.screen();
+    v.focus("Ldgame", "ldgamescroll");
+    v.t().key(Key::Up);  // already at slot #1
+    v.t().key(Key::Down);
+    ASSERT_TRUE(v.t().wait_until([&] { return highlighted(v, 2); })) << v.screen();
+    EXPECT_TRUE(plain(v, 1));
+    v.keys(Key::Down, 6);  // past slot #6
+    ASSERT_TRUE(v.t().wait_until([&] { return highlighted(v, 6); })) << v.screen();
+    v.keys(Key::Up, 2);
+    ASSERT_TRUE(v.t().wait_until([&] { return highlighted(v, 4); })) << v.screen();
+    v.press("Ldgame", "finishldgame");
+    ASSERT_TRUE(v.t().wait_for_no_text("Save game slot")) << v.screen();
+
+    v.t().type(" ");  // -Loadgame off, then on: the window again
+    v.t().type(" ");
+    ASSERT_TRUE(v.shown(ldgame_window));
+    ASSERT_TRUE(v.t().wait_until([&] { return highlighted(v, 4); })) << v.screen();
+    for (int slot : {1, 2, 3, 5, 6}) EXPECT_TRUE(plain(v, slot)) << "slot #" << slot;
+    v.press("Ldgame", "finishldgame");
+    ASSERT_TRUE(v.t().wait_for_no_text("Save game slot")) << v.screen();
+    ASSERT_TRUE(close_options(v));
+    EXPECT_EQ(launched(v), quoted("DOOM  -DEVPARM -LOADGAME 3 "));
+}
+
+struct RecordCase {
+    const char* name;
+    std::function<void(Vorun&)> edit;  // in the text box, which has the focus
+    bool stays_checked;
+    std::string line;
+};
+
+class RecordName : public testing::TestWithParam<RecordCase> {};
+
+// The name typed in the record window: its capitals up to the dot go on the
+// line; the name left as "*.LMP", or emptied, unchecks -Record.
+TEST_P(RecordName, FinishedKeepsOrUnchecks) {
+    GameTree tree;
+    tree.file("DOOM/OLD.LMP");
+    Vorun v(tree);
+    ASSERT_TRUE(v.past_about());
+    ASSERT_TRUE(open_options(v));
+    v.toggle("Form1", "rRecord");
+    ASSERT_TRUE(v.shown(record_window));
+    ASSERT_GE(v.wait_in(record_window, "*.LMP").first, 0) << v.screen();
+    EXPECT_GE(v.wait_in(record_window, "OLD.LMP").first, 0) << "the demos already there\n"
+                                                            << v.screen();
+    GetParam().edit(v);
+    v.press("Record", "recordfinish");
+    ASSERT_TRUE(v.t().wait_for_no_text("Record Demo")) << v.screen();
+    const char* box = GetParam().stays_checked ? "[X] -Record" : "[ ] -Record";
+    EXPECT_GE(v.wait_in(options_window, box).first, 0) << v.screen();
+    ASSERT_TRUE(close_options(v));
+    EXPECT_EQ(launched(v), quoted(GetParam().line));
+}
+
+std::function<void(Vorun&)> retype(std::string text) {
+    return [text](Vorun& v) {
+        v.t().key(Key::End);
+        v.keys(Key::Backspace, 5);
+        v.t().type(text);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, RecordName,
+    testing::Values(
+        RecordCase{"LowerCaseName", retype("demo1.lmp"), true, "DOOM  -DEVPARM -RECORD DEMO1 "},
+        RecordCase{"Untouched", [](Vorun&) {}, false, "DOOM  -DEVPARM "},
+        RecordCase{"Emptied", retype(""), false, "DOOM  -DEVPARM "},
+        RecordCase{"LowerCasePattern", retype("*.lmp"), true, "DOOM  -DEVPARM -RECORD * "}),
+    [](const testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
+
+struct PickCase {
+    const char* name;
+    std::function<void(Vorun&)> pick;  // from the main window, back to it
+    std::string line;
+};
+
+class Picker : public testing::TestWithParam<PickCase> {};
+
+TEST_P(Picker, GivesItsSwitch) {
+    GameTree tree;
+    fill(tree);
+    Vorun v(tree);
+    ASSERT_TRUE(v.past_about());
+    GetParam().pick(v);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(launched(v), quoted(GetParam().line));
+}
+
+// The external WAD window: `walk` moves in it (the focus on the file list
+// at the end), then `downs` Down keys pick a file.
+std::function<void(Vorun&)> add_wad(std::function<void(Vorun&)> walk, int downs) {
+    return [=](Vorun& v) {
+        v.press("Vorun", "addwad");
+        ASSERT_TRUE(v.shown(addfile_window));
+        walk(v);
+        if (testing::Test::HasFatalFailure()) return;
+        v.focus("Addfile", "File1");
+        v.keys(Key::Down, downs);
+        v.press("Addfile", "addfilefinish");
+        ASSERT_TRUE(v.t().wait_for_no_text("External WAD")) << v.screen();
+    };
+}
+void stay(Vorun& v) {
+    ASSERT_GE(v.wait_in(addfile_window, "MINE.WAD").first, 0) << v.screen();
+}
+// Up from the game directory to the root, opened with Enter.
+void to_root(Vorun& v) {
+    v.focus("Addfile", "Dir1");
+    v.t().key(Key::Up);
+    v.t().key(Key::Enter);
+    ASSERT_GE(v.wait_in(addfile_window, "ROOT.WAD").first, 0) << v.screen();
+}
+// The root, then its second directory: C:\WADS.
+void to_wads(Vorun& v) {
+    to_root(v);
+    if (testing::Test::HasFatalFailure()) return;
+    v.keys(Key::Down, 2);
+    v.t().key(Key::Enter);
+    ASSERT_GE(v.wait_in(addfile_window, "MYLEVEL.WAD").first, 0) << v.screen();
+}
+
+// A value box of the Options window, its picker, `downs` Down keys in the
+// file list, and the picker's "Finished" back to the Options window.
+std::function<void(Vorun&)> options_picker(std::string box, Window w, std::string list,
+                                           std::string finish, int downs, bool stays) {
+    return [=](Vorun& v) {
+        ASSERT_TRUE(open_options(v));
+        v.toggle("Form1", box);
+        ASSERT_TRUE(v.shown(w));
+        ASSERT_GE(v.wait_in(w, w.form == std::string("Config") ? "ALT.CFG" : "DEMO1.LMP").first, 0)
+            << v.screen();
+        EXPECT_LT(v.find(w, "MINE.WAD").first, 0) << "only the window's own pattern\n"
+                                                  << v.screen();
+        v.focus(w.form, list);
+        v.keys(Key::Down, downs);
+        v.press(w.form, finish);
+        ASSERT_TRUE(v.t().wait_for_no_text(w.caption)) << v.screen();
+        ASSERT_TRUE(v.shown(options_window));
+        const std::string caption = box == "configop" ? "-Config" : "-Playdemo";
+        const std::string mark = (stays ? "[X] " : "[ ] ") + caption;
+        EXPECT_GE(v.wait_in(options_window, mark).first, 0) << v.screen();
+        ASSERT_TRUE(close_options(v));
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, Picker,
+    testing::Values(
+        PickCase{"DoomWadGivesNoFile", add_wad(stay, 1), "DOOM  -DEVPARM "},
+        PickCase{"WadInTheGameDirectory", add_wad(stay, 2),
+                 "DOOM -FILE C:\\DOOM\\MINE.WAD  -DEVPARM "},
+        PickCase{"WadInAnotherDirectory", add_wad(to_wads, 1),
+                 "DOOM -FILE C:\\WADS\\MYLEVEL.WAD  -DEVPARM "},
+        PickCase{"WadInTheRoot", add_wad(to_root, 1), "DOOM -FILE C:\\ROOT.WAD  -DEVPARM "},
+        PickCase{"NoWadChosen", add_wad(stay, 0), "DOOM  -DEVPARM "},
+        PickCase{"ConfigFile",
+                 options_picker("configop", config_window, "Configfile", "configfinish", 1, true),
+                 "DOOM  -DEVPARM -CONFIG C:\\DOOM\\ALT.CFG "},
+        PickCase{"NoConfigFileUnchecks",
+                 options_picker("configop", config_window, "Configfile", "configfinish", 0, false),
+                 "DOOM  -DEVPARM "},
+        PickCase{
+            "DemoToPlay",
+            options_picker("pPlaydemo", playdemo_window, "playdemofile", "playdemofinish", 1, true),
+            "DOOM  -DEVPARM -PLAYDEMO DEMO1 "},
+        PickCase{"NoDemoUnchecks",
+                 options_picker("pPlaydemo", playdemo_window, "playdemofile", "playdemofinish", 0,
+                                false),
+                 "DOOM  -DEVPARM "}),
+    [](const testing::TestParamInfo<PickCase>& i) { return std::string(i.param.name); });
+
+// A drive whose directory is missing is not ready: Retry asks again for as
+// long as it is missing, and goes on once it is there.
+TEST(DriveNotReady, RetryUntilReady) {
+    GameTree tree;
+    fill(tree);
+    const std::string d = tree.host("../d");
+    Vorun v(tree, {.more_drives = ";D=" + d});
+    ASSERT_TRUE(v.past_about());
+    v.press("Vorun", "addwad");
+    ASSERT_TRUE(v.shown(addfile_window));
+    v.focus("Addfile", "Drive1");
+    v.t().key(Key::Down);
+    ASSERT_TRUE(v.t().wait_for_text("Disk drive not ready...")) << v.screen();
+    EXPECT_TRUE(v.t().contains("ERROR")) << v.screen();
+    EXPECT_TRUE(v.t().contains("Retry")) << v.screen();
+    EXPECT_TRUE(v.t().contains("Cancel")) << v.screen();
+    for (int i = 0; i < 2; ++i) {
+        v.t().key(Key::Enter);  // Retry has the focus
+        v.t().wait_quiet();
+        ASSERT_TRUE(v.t().contains("Disk drive not ready...")) << "Retry " << i << "\n"
+                                                               << v.screen();
+    }
+    tree.file("../d/DISK.WAD");
+    v.t().key(Key::Enter);
+    ASSERT_TRUE(v.t().wait_for_no_text("Disk drive not ready...")) << v.screen();
+    ASSERT_GE(v.wait_in(addfile_window, "DISK.WAD").first, 0) << v.screen();
+    EXPECT_LT(v.find(addfile_window, "MINE.WAD").first, 0) << v.screen();
+    v.focus("Addfile", "File1");
+    v.t().key(Key::Down);
+    v.press("Addfile", "addfilefinish");
+    ASSERT_TRUE(v.t().wait_for_no_text("External WAD")) << v.screen();
+    EXPECT_EQ(launched(v), quoted("DOOM -FILE D:\\DISK.WAD  -DEVPARM "));
+}
+
+// Cancel goes back to the drive of the last good directory, on that drive's
+// current directory rather than the one browsed to; the window stays usable.
+TEST(DriveNotReady, CancelGoesBack) {
+    GameTree tree;
+    fill(tree);
+    Vorun v(tree, {.more_drives = ";D=" + tree.host("../missing")});
+    ASSERT_TRUE(v.past_about());
+    v.press("Vorun", "addwad");
+    ASSERT_TRUE(v.shown(addfile_window));
+    to_wads(v);
+    if (HasFatalFailure()) return;
+    v.focus("Addfile", "Drive1");
+    v.t().key(Key::Down);
+    ASSERT_TRUE(v.t().wait_for_text("Disk drive not ready...")) << v.screen();
+    v.t().key(Key::Enter);
+    v.t().wait_quiet();
+    ASSERT_TRUE(v.t().contains("Disk drive not ready...")) << v.screen();
+    v.t().key(Key::Escape);  // Cancel
+    ASSERT_TRUE(v.t().wait_for_no_text("Disk drive not ready...")) << v.screen();
+    ASSERT_GE(v.wait_in(addfile_window, "MINE.WAD").first, 0) << v.screen();
+    EXPECT_GE(v.find(addfile_window, "c:").first, 0) << v.screen();
+    EXPECT_LT(v.find(addfile_window, "MYLEVEL.WAD").first, 0) << v.screen();
+    v.focus("Addfile", "File1");
+    v.keys(Key::Down, 2);
+    v.press("Addfile", "addfilefinish");
+    ASSERT_TRUE(v.t().wait_for_no_text("External WAD")) << v.screen();
+    EXPECT_EQ(launched(v), quoted("DOOM -FILE C:\\DOOM\\MINE.WAD  -DEVPARM "));
+}
+
+// Every box of the Options window on, each value window answered: the line
+// passes 124 characters and the program ends with the toolkit's report,
+// nothing run.
+TEST(Launch, EverySwitchOn) {
+    GameTree tree;
+    fill(tree);
+    Vorun v(tree);
+    ASSERT_TRUE(v.past_about());
+    ASSERT_TRUE(open_options(v));
+    // Each value box opens its window, which hands the focus back when done.
+    const std::map<std::string, std::function<void()>> answer = {
+        {"configop",
+         [&] {
+             ASSERT_TRUE(v.shown(config_window));
+             v.t().key(Key::Down);
+             v.press("Config", "configfinish");
+         }},
+        {"Loadgame",
+         [&] {
+             ASSERT_TRUE(v.shown(ldgame_window));
+             v.press("Ldgame", "finishldgame");
+         }},
+        {"Net",
+         [&] {
+             ASSERT_TRUE(v.shown(netplay_window));
+             v.press("Netplay", "netplayfinish");
+         }},
+        {"pPlaydemo",
+         [&] {
+             ASSERT_TRUE(v.shown(playdemo_window));
+             v.t().key(Key::Down);
+             v.press("Playdemo", "playdemofinish");
+         }},
+        {"rRecord",
+         [&] {
+             ASSERT_TRUE(v.shown(record_window));
+             retype("demo1")(v);
+             v.press("Record", "recordfinish");
+         }},
+        {"turboe",
+         [&] {
+             ASSERT_TRUE(v.shown(turbo_window));
+             v.press("Turbo", "doneturbo");
+         }},
+    };
+    for (const auto& box : tab_orders().at("Form1")) {
+        if (box == "Finishoption" || box == "devparm") continue;
+        v.toggle("Form1", box);
+        if (auto a = answer.find(box); a != answer.end()) {
+            a->second();
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(v.shown(options_window)) << box;
+        }
+    }
+    ASSERT_TRUE(v.t().wait_until([&] {
+        int checked = 0;
+        for (int r = options_window.row; r < options_window.row + options_window.height; ++r) {
+            for (std::size_t at = 0; (at = v.t().row(r).find("[X]", at)) != std::string::npos;
+                 ++at) {
+                ++checked;
+            }
+        }
+        return checked == 19;
+    })) << v.screen();
+    ASSERT_TRUE(close_options(v));
+    v.press("Vorun", "Command1");
+    ASSERT_TRUE(v.t().wait_for_text("Illegal function call")) << v.screen();
+    EXPECT_TRUE(v.t().contains("Press any key to return to system")) << v.screen();
+    v.t().key(Key::Enter);
+    auto status = v.t().wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 1);
+    EXPECT_TRUE(v.later_calls().empty());
+}
+
+}  // namespace
+}  // namespace launcher_test
