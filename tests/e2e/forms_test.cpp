@@ -134,9 +134,13 @@ TEST(Forms, KeysReachTheFocusedControl) {
     t.key(Key::Backspace);
     t.type("a");
     EXPECT_TRUE(t.wait_for_text("Ana"));
+    t.wait_quiet();
+    EXPECT_TRUE(t.cursor_visible());  // after the "a", in the text box on row 10
+    EXPECT_EQ(t.cursor(), std::make_pair(10, 6));
     t.key(Key::Tab);
     t.key(Key::Right);
     EXPECT_TRUE(d.echoes("Speed 1")) << d.echo();
+    EXPECT_FALSE(t.cursor_visible());
     t.key(Key::End);
     EXPECT_TRUE(d.echoes("Speed 10")) << d.echo();
     t.key(Key::Tab);
