@@ -2,6 +2,7 @@
 // along their tab order (and once with the mouse), and the command line that
 // "Run DOOM" then hands to the interpreter.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,14 @@ struct ChoiceCase {
     std::function<void(Vorun&)> choose;  // from the main window, back to it
     std::string line;
 };
+// Named in test listings by its name alone.
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class Choices : public testing::TestWithParam<ChoiceCase> {};
+class E2eChoices : public testing::TestWithParam<ChoiceCase> {};
 
-TEST_P(Choices, GiveTheirCommandLine) {
+TEST_P(E2eChoices, GiveTheirCommandLine) {
     GameTree tree;
     Vorun v(tree);
     ASSERT_TRUE(v.past_about());
@@ -94,7 +99,7 @@ std::function<void(Vorun&)> map(int episode_downs, int map_downs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keyboard, Choices,
+    Keyboard, E2eChoices,
     testing::Values(ChoiceCase{"DevparmOffWithYes", devparm_off('y'), "DOOM  "},
                     ChoiceCase{"DevparmKeptWithNo", devparm_off('n'), "DOOM  -DEVPARM "},
                     // Checked in tab order, given in the builder's order.
@@ -116,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The selected episode does nothing; another drops the list's selection
 // with its entries, so the line has no warp.
-TEST(MapWindow, EpisodeSwitchDropsTheSelection) {
+TEST(E2eMapWindow, EpisodeSwitchDropsTheSelection) {
     GameTree tree;
     Vorun v(tree);
     ASSERT_TRUE(v.past_about());
@@ -158,7 +163,7 @@ bool in_front(Vorun& v, const Window& w) {
 // Options, Map, Skill and Add PWAD opened one after the other from the main
 // window stay open together, each keeping the choice made in it, and Run
 // DOOM reads them all while they are still open.
-TEST(Windows, FourOpenAtOnce) {
+TEST(E2eWindows, FourOpenAtOnce) {
     GameTree tree;
     tree.file("DOOM/MINE.WAD");
     Vorun v(tree);
@@ -206,7 +211,7 @@ TEST(Windows, FourOpenAtOnce) {
 
 // The same kinds of choice with the mouse: buttons, a check box, an option
 // button and a list entry.
-TEST(Mouse, ClicksChooseLikeKeys) {
+TEST(E2eMouse, ClicksChooseLikeKeys) {
     GameTree tree;
     Vorun v(tree);
     ASSERT_TRUE(v.past_about());
@@ -233,7 +238,7 @@ TEST(Mouse, ClicksChooseLikeKeys) {
 
 // Twelve switches, a warp and a skill make 128 characters: the shell call
 // refuses the line, the toolkit reports where, and nothing runs.
-TEST(Launch, LineOverTheLimitIsRefused) {
+TEST(E2eLaunch, LineOverTheLimitIsRefused) {
     GameTree tree;
     Vorun v(tree);
     ASSERT_TRUE(v.past_about());

@@ -1,5 +1,6 @@
 // The start of vorun: the game-presence test, the About window, the main
 // window's Exit and Run Setup, and the launch of the game at the start values.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,16 @@ struct NoGameCase {
     Launch launch;
     bool lower_case_file = false;  // a host file doom.exe in the game directory
 };
+// Named in test listings by its name alone.
+void PrintTo(const NoGameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class NoGame : public testing::TestWithParam<NoGameCase> {};
+class E2eNoGame : public testing::TestWithParam<NoGameCase> {};
 
 // Without "DOOM.EXE" as the listing's first eight characters: a beep, the
 // message, and an end with status 0 once it is answered; nothing else runs.
-TEST_P(NoGame, BeepsSaysSoAndEnds) {
+TEST_P(E2eNoGame, BeepsSaysSoAndEnds) {
     GameTree tree;
     const NoGameCase& c = GetParam();
     if (c.lower_case_file) tree.file("DOOM/doom.exe", "", 0755);
@@ -44,7 +49,7 @@ TEST_P(NoGame, BeepsSaysSoAndEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Listings, NoGame,
+    Listings, E2eNoGame,
     testing::Values(
         NoGameCase{"EmptyListing", {.game = false, .env = {{"RECORD_COMSPEC_DIR_OUTPUT", ""}}}},
         NoGameCase{"LowerCaseListing",
@@ -57,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The About window alone over a desktop of red light shade on black, its red
 // band of yellow text at the top; the temporary file is gone.
-TEST(Startup, AboutAloneOverTheDesktop) {
+TEST(E2eStartup, AboutAloneOverTheDesktop) {
     GameTree tree;
     Vorun v(tree);
     ASSERT_TRUE(v.shown(about_window));
@@ -104,7 +109,7 @@ TEST(Startup, AboutAloneOverTheDesktop) {
 
 // "Finished" hides the About window for good and brings up the main window
 // with its seven buttons.
-TEST(Startup, FinishedShowsTheMainWindow) {
+TEST(E2eStartup, FinishedShowsTheMainWindow) {
     GameTree tree;
     Vorun v(tree);
     ASSERT_TRUE(v.past_about());
@@ -119,7 +124,7 @@ TEST(Startup, FinishedShowsTheMainWindow) {
 
 // Exit asks first: Escape answers Cancel and nothing happens; OK ends the
 // program with status 0 and runs nothing.
-TEST(Startup, ExitAsksThenEnds) {
+TEST(E2eStartup, ExitAsksThenEnds) {
     GameTree tree;
     Vorun v(tree);
     ASSERT_TRUE(v.past_about());
@@ -145,7 +150,7 @@ TEST(Startup, ExitAsksThenEnds) {
 
 // Run Setup runs "SETUP.EXE" and brings the windows back as they stood, with
 // the choices in them kept.
-TEST(Startup, RunSetupAndBack) {
+TEST(E2eStartup, RunSetupAndBack) {
     GameTree tree;
     Vorun v(tree);
     ASSERT_TRUE(v.past_about());
@@ -173,7 +178,7 @@ TEST(Startup, RunSetupAndBack) {
 
 // With every window at its start values the line is 'DOOM  -DEVPARM '; the
 // screen is black while it runs and the program ends with status 0.
-TEST(Launch, StartValues) {
+TEST(E2eLaunch, StartValues) {
     GameTree tree;
     Vorun v(tree);
     ASSERT_TRUE(v.past_about());
@@ -187,7 +192,7 @@ TEST(Launch, StartValues) {
 
 // Without COMSPEC the bundled interpreter runs: it finds DOOM.EXE, deletes
 // the listing, and starts the host program with the line's words.
-TEST(Launch, ThroughTheBundledInterpreter) {
+TEST(E2eLaunch, ThroughTheBundledInterpreter) {
     GameTree tree;
     tree.file("DOOM/DOOM.EXE",
               "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > args.txt\n", 0755);
@@ -203,7 +208,7 @@ TEST(Launch, ThroughTheBundledInterpreter) {
 
 // The bundled interpreter hands the terminal to SETUP.EXE: the windows are
 // off the screen while it runs and back when it returns.
-TEST(Launch, SetupHasTheTerminalWhileItRuns) {
+TEST(E2eLaunch, SetupHasTheTerminalWhileItRuns) {
     GameTree tree;
     tree.file("DOOM/DOOM.EXE", "#!/bin/sh\nexit 0\n", 0755);
     tree.file("DOOM/SETUP.EXE", "#!/bin/sh\necho setup-is-running\nread answer\n", 0755);

@@ -3,6 +3,7 @@
 // configuration, demo to play), driven with keys, and the command line that
 // "Run DOOM" then hands to the interpreter.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ bool plain(Vorun& v, int slot) {
 
 // The turbo scale: its live label at both ends and back, 120 on the line;
 // "Finished" gives the Options window back.
-TEST(ValueWindows, TurboScale) {
+TEST(E2eValueWindows, TurboScale) {
     GameTree tree;
     Vorun v(tree);
     ASSERT_TRUE(v.past_about());
@@ -83,7 +84,7 @@ TEST(ValueWindows, TurboScale) {
 }
 
 // The number of players: 1 to 4; "Finished" only hides its own window.
-TEST(ValueWindows, NetPlayers) {
+TEST(E2eValueWindows, NetPlayers) {
     GameTree tree;
     Vorun v(tree);
     ASSERT_TRUE(v.past_about());
@@ -103,7 +104,7 @@ TEST(ValueWindows, NetPlayers) {
 
 // The saved game: the highlight follows the scroll bar, stops at both ends,
 // and is where it was left when the window opens again.
-TEST(ValueWindows, LoadGameSlot) {
+TEST(E2eValueWindows, LoadGameSlot) {
     GameTree tree;
     Vorun v(tree);
     ASSERT_TRUE(v.past_about());
@@ -140,12 +141,16 @@ struct RecordCase {
     bool stays_checked;
     std::string line;
 };
+// Named in test listings by its name alone.
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class RecordName : public testing::TestWithParam<RecordCase> {};
+class E2eRecordName : public testing::TestWithParam<RecordCase> {};
 
 // The name typed in the record window: its capitals up to the dot go on the
 // line; the name left as "*.LMP", or emptied, unchecks -Record.
-TEST_P(RecordName, FinishedKeepsOrUnchecks) {
+TEST_P(E2eRecordName, FinishedKeepsOrUnchecks) {
     GameTree tree;
     tree.file("DOOM/OLD.LMP");
     Vorun v(tree);
@@ -174,7 +179,7 @@ std::function<void(Vorun&)> retype(std::string text) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keyboard, RecordName,
+    Keyboard, E2eRecordName,
     testing::Values(
         RecordCase{"LowerCaseName", retype("demo1.lmp"), true, "DOOM  -DEVPARM -RECORD DEMO1 "},
         RecordCase{"Untouched", [](Vorun&) {}, false, "DOOM  -DEVPARM "},
@@ -187,10 +192,14 @@ struct PickCase {
     std::function<void(Vorun&)> pick;  // from the main window, back to it
     std::string line;
 };
+// Named in test listings by its name alone.
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class Picker : public testing::TestWithParam<PickCase> {};
+class E2ePicker : public testing::TestWithParam<PickCase> {};
 
-TEST_P(Picker, GivesItsSwitch) {
+TEST_P(E2ePicker, GivesItsSwitch) {
     GameTree tree;
     fill(tree);
     Vorun v(tree);
@@ -258,7 +267,7 @@ std::function<void(Vorun&)> options_picker(std::string box, Window w, std::strin
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keyboard, Picker,
+    Keyboard, E2ePicker,
     testing::Values(
         PickCase{"DoomWadGivesNoFile", add_wad(stay, 1), "DOOM  -DEVPARM "},
         PickCase{"WadInTheGameDirectory", add_wad(stay, 2),
@@ -283,9 +292,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "DOOM  -DEVPARM "}),
     [](const testing::TestParamInfo<PickCase>& i) { return std::string(i.param.name); });
 
+// The external WAD window's path label: its text, white on white so that it
+// does not show; "" when a cell of it is not so coloured.
+std::string path_label(Vorun& v) {
+    const int row = addfile_window.row + 1, col = addfile_window.col + 1 + 11;
+    v.t().wait_quiet();
+    std::string text;
+    for (int c = col; c < col + 19; ++c) {
+        auto cell = v.t().cell(row, c);
+        if (cell.fg != 7 || cell.bg != 7) return "";
+        text += cell.text;
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 // A drive whose directory is missing is not ready: Retry asks again for as
 // long as it is missing, and goes on once it is there.
-TEST(DriveNotReady, RetryUntilReady) {
+TEST(E2eDriveNotReady, RetryUntilReady) {
     GameTree tree;
     fill(tree);
     const std::string d = tree.host("../d");
@@ -319,7 +342,7 @@ TEST(DriveNotReady, RetryUntilReady) {
 
 // Cancel goes back to the drive of the last good directory, on that drive's
 // current directory rather than the one browsed to; the window stays usable.
-TEST(DriveNotReady, CancelGoesBack) {
+TEST(E2eDriveNotReady, CancelGoesBack) {
     GameTree tree;
     fill(tree);
     Vorun v(tree, {.more_drives = ";D=" + tree.host("../missing")});
@@ -328,6 +351,7 @@ TEST(DriveNotReady, CancelGoesBack) {
     ASSERT_TRUE(v.shown(addfile_window));
     to_wads(v);
     if (HasFatalFailure()) return;
+    EXPECT_EQ(path_label(v), "C:\\WADS");
     v.focus("Addfile", "Drive1");
     v.t().key(Key::Down);
     ASSERT_TRUE(v.t().wait_for_text("Disk drive not ready...")) << v.screen();
@@ -339,6 +363,7 @@ TEST(DriveNotReady, CancelGoesBack) {
     ASSERT_GE(v.wait_in(addfile_window, "MINE.WAD").first, 0) << v.screen();
     EXPECT_GE(v.find(addfile_window, "c:").first, 0) << v.screen();
     EXPECT_LT(v.find(addfile_window, "MYLEVEL.WAD").first, 0) << v.screen();
+    EXPECT_EQ(path_label(v), "C:\\DOOM");
     v.focus("Addfile", "File1");
     v.keys(Key::Down, 2);
     v.press("Addfile", "addfilefinish");
@@ -349,7 +374,7 @@ TEST(DriveNotReady, CancelGoesBack) {
 // Every box of the Options window on, each value window answered: the line
 // passes 124 characters and the program ends with the toolkit's report,
 // nothing run.
-TEST(Launch, EverySwitchOn) {
+TEST(E2eLaunch, EverySwitchOn) {
     GameTree tree;
     fill(tree);
     Vorun v(tree);
