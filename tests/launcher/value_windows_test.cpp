@@ -140,6 +140,7 @@ struct RecordCase {
     std::function<void(Vorun&)> edit;  // in the text box, which has the focus
     bool stays_checked;
     std::string line;
+    int bells = 0;  // beeps while typing
 };
 // Named in test listings by its name alone.
 void PrintTo(const RecordCase& c, std::ostream* os) {
@@ -167,6 +168,7 @@ TEST_P(E2eRecordName, FinishedKeepsOrUnchecks) {
     const char* box = GetParam().stays_checked ? "[X] -Record" : "[ ] -Record";
     EXPECT_GE(v.wait_in(options_window, box).first, 0) << v.screen();
     ASSERT_TRUE(close_options(v));
+    EXPECT_EQ(v.t().bells(), GetParam().bells);
     EXPECT_EQ(launched(v), quoted(GetParam().line));
 }
 
@@ -184,7 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"LowerCaseName", retype("demo1.lmp"), true, "DOOM  -DEVPARM -RECORD DEMO1 "},
         RecordCase{"Untouched", [](Vorun&) {}, false, "DOOM  -DEVPARM "},
         RecordCase{"Emptied", retype(""), false, "DOOM  -DEVPARM "},
-        RecordCase{"LowerCasePattern", retype("*.lmp"), true, "DOOM  -DEVPARM -RECORD * "}),
+        RecordCase{"LowerCasePattern", retype("*.lmp"), true, "DOOM  -DEVPARM -RECORD * "},
+        // Typed as UTF-8, kept and capitalised in code page 850 (\x90 is É);
+        // the euro sign has no place there and is refused with a beep.
+        RecordCase{"AccentedName", retype("d\u20ac\u00e9mo.lmp"), true,
+                   "DOOM  -DEVPARM -RECORD D\x90MO ", 1}),
     [](const testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
 
 struct PickCase {
@@ -291,6 +297,37 @@ INSTANTIATE_TEST_SUITE_P(
                                 false),
                  "DOOM  -DEVPARM "}),
     [](const testing::TestParamInfo<PickCase>& i) { return std::string(i.param.name); });
+
+// Through the bundled interpreter the host game gets the line's words, the
+// record name back in UTF-8 and the WAD's DOS path as its host path.
+TEST(E2eLaunch, WordsReachTheHostGame) {
+    GameTree tree;
+    fill(tree);
+    tree.file("DOOM/DOOM.EXE",
+              "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > args.txt\n", 0755);
+    Vorun v(tree, {.recording = false, .game = false});
+    ASSERT_TRUE(v.past_about());
+    v.press("Vorun", "addwad");
+    ASSERT_TRUE(v.shown(addfile_window));
+    to_wads(v);
+    if (HasFatalFailure()) return;
+    v.focus("Addfile", "File1");
+    v.t().key(Key::Down);
+    v.press("Addfile", "addfilefinish");
+    ASSERT_TRUE(v.t().wait_for_no_text("External WAD")) << v.screen();
+    ASSERT_TRUE(open_options(v));
+    v.toggle("Form1", "rRecord");
+    ASSERT_TRUE(v.shown(record_window));
+    retype("d\u00e9mo")(v);
+    v.press("Record", "recordfinish");
+    ASSERT_TRUE(v.t().wait_for_no_text("Record Demo")) << v.screen();
+    ASSERT_TRUE(close_options(v));
+    auto status = v.run_doom();
+    ASSERT_TRUE(status) << v.screen();
+    EXPECT_EQ(status->code, 0);
+    EXPECT_EQ(tree.read("DOOM/args.txt"), "[-FILE]\n[" + tree.host("WADS/MYLEVEL.WAD") +
+                                              "]\n[-DEVPARM]\n[-RECORD]\n[D\u00c9MO]\n");
+}
 
 // The external WAD window's path label: its text, white on white so that it
 // does not show; "" when a cell of it is not so coloured.
