@@ -40,6 +40,39 @@ extern "C" void on_signal(int sig) {
 
 constexpr std::array caught_signals{SIGINT, SIGTERM, SIGHUP, SIGWINCH};
 
+// A program that crashes (a fault, an abort) gets the terminal back too:
+// the line discipline as it was and the terminfo strings that leave the
+// alternate screen, show the cursor and stop mouse reports, all written with
+// async-signal-safe calls. Then the signal goes on to its earlier handler.
+constexpr std::array crash_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+struct sigaction crash_old[crash_signals.size()] = {};
+volatile std::sig_atomic_t crash_armed = 0;
+int crash_fd = -1;
+termios crash_termios{};
+char crash_reset[256];
+std::size_t crash_reset_len = 0;
+
+extern "C" void on_crash(int sig) {
+    if (crash_armed) {
+        crash_armed = 0;
+        tcsetattr(crash_fd, TCSANOW, &crash_termios);
+        (void)!::write(crash_fd, crash_reset, crash_reset_len);
+    }
+    for (std::size_t i = 0; i < crash_signals.size(); ++i) {
+        if (crash_signals[i] == sig) sigaction(sig, &crash_old[i], nullptr);
+    }
+    raise(sig);
+}
+
+void add_reset(const char* cap) {
+    const char* str = tigetstr(const_cast<char*>(cap));
+    if (!str || str == reinterpret_cast<char*>(-1)) return;
+    std::size_t n = std::strlen(str);
+    if (crash_reset_len + n > sizeof crash_reset) return;
+    std::memcpy(crash_reset + crash_reset_len, str, n);
+    crash_reset_len += n;
+}
+
 // The backend that holds the terminal, for the exit and terminate paths.
 CursesBackend* live_backend = nullptr;
 std::terminate_handler previous_terminate = nullptr;
@@ -114,6 +147,7 @@ struct CursesBackend::Impl {
     std::FILE* owned = nullptr;  // /dev/tty, when opened here
     int in_fd = -1;
     bool signals = false;
+    bool crash_handlers = false;
     struct sigaction old_actions[caught_signals.size()] = {};
 
     bool closed = false;
@@ -195,6 +229,8 @@ void CursesBackend::Impl::start(const Options& options) {
     in_fd = fileno(in_file);
 
     if (options.catch_signals) install_signals();
+    crash_fd = fileno(out_file);
+    bool have_termios = tcgetattr(crash_fd, &crash_termios) == 0;
 
     term = newterm(nullptr, out_file, in_file);
     if (!term) {
@@ -227,6 +263,28 @@ void CursesBackend::Impl::start(const Options& options) {
     curs_set(0);
     set_colours();
     check_size();
+
+    if (options.catch_signals && have_termios) {
+        static constexpr char mouse_off[] = "\033[?1006l\033[?1000l";
+        crash_reset_len = 0;
+        add_reset("sgr0");
+        add_reset("rmcup");
+        add_reset("cnorm");
+        add_reset("rmkx");
+        if (kmous && kmous != reinterpret_cast<char*>(-1) &&
+            crash_reset_len + sizeof mouse_off <= sizeof crash_reset) {
+            std::memcpy(crash_reset + crash_reset_len, mouse_off, sizeof mouse_off - 1);
+            crash_reset_len += sizeof mouse_off - 1;
+        }
+        struct sigaction sa = {};
+        sa.sa_handler = on_crash;
+        sigemptyset(&sa.sa_mask);
+        for (std::size_t i = 0; i < crash_signals.size(); ++i) {
+            sigaction(crash_signals[i], &sa, &crash_old[i]);
+        }
+        crash_armed = 1;
+        crash_handlers = true;
+    }
 }
 
 void CursesBackend::Impl::install_signals() {
@@ -248,6 +306,13 @@ void CursesBackend::Impl::install_signals() {
 }
 
 void CursesBackend::Impl::restore_signals() {
+    crash_armed = 0;
+    if (crash_handlers) {
+        for (std::size_t i = 0; i < crash_signals.size(); ++i) {
+            sigaction(crash_signals[i], &crash_old[i], nullptr);
+        }
+        crash_handlers = false;
+    }
     if (!signals) return;
     for (std::size_t i = 0; i < caught_signals.size(); ++i) {
         sigaction(caught_signals[i], &old_actions[i], nullptr);
@@ -622,6 +687,7 @@ void CursesBackend::release() {
     def_prog_mode();
     endwin();
     m.released = true;
+    crash_armed = 0;
 }
 
 void CursesBackend::reclaim() {
@@ -630,6 +696,7 @@ void CursesBackend::reclaim() {
     Input ignored;
     m.read_signals(ignored);  // what came while lent: Ctrl+C was the child's
     m.released = false;
+    if (m.crash_handlers) crash_armed = 1;
     reset_prog_mode();
     keypad(stdscr, TRUE);
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);

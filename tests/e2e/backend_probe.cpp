@@ -5,8 +5,10 @@
 //   C  show the cursor at row 10, column 20      B  beep
 //   R  lend the terminal to a shell command       X  die of an uncaught exception
 //   E  exit(5) without closing the backend        Q  close and end with 0
+//   S  die of SIGSEGV
 // A Quit input closes the backend, says so on the normal screen and ends
 // with 128 + the signal.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -139,6 +141,9 @@ int main() {
                 throw std::runtime_error("probe gave up");
             case 'E':
                 std::exit(5);
+            case 'S':
+                std::raise(SIGSEGV);
+                break;
             case 'Q':
                 backend.close();
                 return 0;

@@ -271,6 +271,7 @@ TEST(Backend, EveryEndRestoresTheTerminal) {
         {"close", [](PtyTerminal& t) { t.type("Q"); }, true, 0},
         {"exit without close", [](PtyTerminal& t) { t.type("E"); }, true, 5},
         {"uncaught exception", [](PtyTerminal& t) { t.type("X"); }, false, SIGABRT},
+        {"crash", [](PtyTerminal& t) { t.type("S"); }, false, SIGSEGV},
     };
     for (const auto& c : cases) {
         Probe p;
@@ -280,8 +281,16 @@ TEST(Backend, EveryEndRestoresTheTerminal) {
         c.end(p.t());
         auto status = p.t().wait_exit();
         ASSERT_TRUE(status) << c.name;
-        EXPECT_EQ(status->exited, c.exited) << c.name;
-        EXPECT_EQ(c.exited ? status->code : status->signal, c.code_or_signal) << c.name;
+        if (c.exited) {
+            EXPECT_TRUE(status->exited) << c.name;
+            EXPECT_EQ(status->code, c.code_or_signal) << c.name;
+        } else {
+            // Killed by the signal; under a sanitizer, its handler reports
+            // the fault and exits non-zero instead.
+            EXPECT_TRUE(status->exited ? status->code != 0 : status->signal == c.code_or_signal)
+                << c.name << " exited " << status->exited << " code " << status->code << " signal "
+                << status->signal;
+        }
         EXPECT_TRUE(p.t().terminal_restored())
             << c.name << " alt " << p.t().alt_screen() << " cursor " << p.t().cursor_visible()
             << " mouse " << p.t().mouse_reports() << " line " << p.t().line_mode();
