@@ -329,6 +329,47 @@ TEST(E2eLaunch, WordsReachTheHostGame) {
                                               "]\n[-DEVPARM]\n[-RECORD]\n[D\u00c9MO]\n");
 }
 
+// A record name is typed by the user and goes into a line for the
+// interpreter: the characters that redirect or pipe are left out of it, so
+// the game's output cannot be sent to a file.
+TEST(E2eLaunch, RecordNameCannotRedirect) {
+    GameTree tree;
+    tree.file("DOOM/DOOM.EXE",
+              "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > args.txt\n"
+              "echo game-output\n",
+              0755);
+    Vorun v(tree, {.recording = false, .game = false});
+    ASSERT_TRUE(v.past_about());
+    ASSERT_TRUE(open_options(v));
+    v.toggle("Form1", "rRecord");
+    ASSERT_TRUE(v.shown(record_window));
+    retype("x>out|more<in")(v);
+    v.press("Record", "recordfinish");
+    ASSERT_TRUE(v.t().wait_for_no_text("Record Demo")) << v.screen();
+    ASSERT_TRUE(close_options(v));
+    auto status = v.run_doom();
+    ASSERT_TRUE(status) << v.screen();
+    EXPECT_EQ(tree.read("DOOM/args.txt"), "[-DEVPARM]\n[-RECORD]\n[XOUTMOREIN]\n");
+    for (const char* f : {"DOOM/out", "DOOM/OUT", "DOOM/more<in"})
+        EXPECT_FALSE(tree.exists(f)) << f;
+}
+
+// "Run DOOM" while the demo window is still open with no demo chosen: no
+// play-demo switch rather than a broken one.
+TEST(E2eLaunch, PlaydemoOpenWithoutFile) {
+    GameTree tree;
+    fill(tree);
+    Vorun v(tree);
+    ASSERT_TRUE(v.past_about());
+    ASSERT_TRUE(open_options(v));
+    v.toggle("Form1", "pPlaydemo");
+    ASSERT_TRUE(v.shown(playdemo_window));
+    v.t().key(Key::ShiftF6);  // the demo window to the back: the Options window
+    ASSERT_GE(v.wait_in(options_window, "[X] -Playdemo").first, 0) << v.screen();
+    v.t().key(Key::ShiftF6);  // and it: the main window in front
+    EXPECT_EQ(launched(v), quoted("DOOM  -DEVPARM "));
+}
+
 // The external WAD window's path label: its text, white on white so that it
 // does not show; "" when a cell of it is not so coloured.
 std::string path_label(Vorun& v) {
