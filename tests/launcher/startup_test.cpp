@@ -223,5 +223,40 @@ TEST(E2eLaunch, SetupHasTheTerminalWhileItRuns) {
     EXPECT_FALSE(v.t().wait_exit(200ms));
 }
 
+// The terminal changes size under the running program: too small, it asks
+// for 80 x 25 and loses nothing; larger, it shows the same screen centred.
+TEST(E2eStartup, TerminalSizeChanges) {
+    GameTree tree;
+    Vorun v(tree);
+    ASSERT_TRUE(v.past_about());
+    v.press("Vorun", "Command3");
+    ASSERT_TRUE(v.shown(options_window));
+    v.toggle("Form1", "Fast");
+    ASSERT_GE(v.wait_in(options_window, "[X] -Fast").first, 0) << v.screen();
+    v.t().wait_quiet();
+    std::vector<std::string> before;
+    for (int r = 0; r < 25; ++r) before.push_back(v.t().row(r));
+
+    v.t().resize(20, 60);
+    ASSERT_TRUE(v.t().wait_for_text("80 x 25")) << v.screen();
+    v.t().resize(29, 100);  // two rows and ten columns on each side
+    ASSERT_TRUE(v.t().wait_for_no_text("80 x 25")) << v.screen();
+    ASSERT_TRUE(v.t().wait_for_text("[X] -Fast")) << v.screen();
+    v.t().wait_quiet();
+    for (int r = 0; r < 25; ++r) {
+        std::string centred;
+        for (int c = 10; c < 90; ++c) centred += v.t().cell(r + 2, c).text;
+        EXPECT_EQ(centred, before[static_cast<std::size_t>(r)]) << "row " << r;
+    }
+    v.t().resize(25, 80);
+    v.t().wait_quiet();
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(v.t().row(r), before[static_cast<std::size_t>(r)]);
+    v.press("Form1", "Finishoption");
+    ASSERT_TRUE(v.t().wait_for_no_text("-Nomonsters")) << v.screen();
+    auto status = v.run_doom();
+    ASSERT_TRUE(status) << v.screen();
+    EXPECT_EQ(quoted(v.game_line()), quoted("DOOM  -DEVPARM -FAST "));
+}
+
 }  // namespace
 }  // namespace launcher_test

@@ -370,6 +370,34 @@ TEST(E2eLaunch, PlaydemoOpenWithoutFile) {
     EXPECT_EQ(launched(v), quoted("DOOM  -DEVPARM "));
 }
 
+// The demo window's drive and directory lists are disabled: clicks on them
+// change nothing, and its file list stays on the game directory.
+TEST(E2eLaunch, DemoWindowListsIgnoreClicks) {
+    GameTree tree;
+    fill(tree);
+    tree.file("DEMOS/OTHER.LMP");
+    Vorun v(tree, {.more_drives = ";D=" + tree.host("WADS")});
+    ASSERT_TRUE(v.past_about());
+    ASSERT_TRUE(open_options(v));
+    v.toggle("Form1", "pPlaydemo");
+    ASSERT_TRUE(v.shown(playdemo_window));
+    ASSERT_GE(v.wait_in(playdemo_window, "DEMO1.LMP").first, 0) << v.screen();
+    auto [r, c] = v.wait_in(playdemo_window, "C:\\");
+    ASSERT_GE(r, 0) << v.screen();
+    v.t().double_click(r, c + 1);
+    ASSERT_TRUE(v.click(playdemo_window, "c:"));
+    v.t().wait_quiet();
+    EXPECT_LT(v.find(playdemo_window, "d:").first, 0) << "a drop-down opened\n" << v.screen();
+    EXPECT_LT(v.find(playdemo_window, "DEMOS").first, 0) << "the root was opened\n" << v.screen();
+    EXPECT_GE(v.find(playdemo_window, "DEMO1.LMP").first, 0) << v.screen();
+    v.focus("Playdemo", "playdemofile");
+    v.t().key(Key::Down);
+    v.press("Playdemo", "playdemofinish");
+    ASSERT_TRUE(v.t().wait_for_no_text("Select Demo to Play")) << v.screen();
+    ASSERT_TRUE(close_options(v));
+    EXPECT_EQ(launched(v), quoted("DOOM  -DEVPARM -PLAYDEMO DEMO1 "));
+}
+
 // The external WAD window's path label: its text, white on white so that it
 // does not show; "" when a cell of it is not so coloured.
 std::string path_label(Vorun& v) {
