@@ -1,5 +1,7 @@
 // The start of vorun: the game-presence test, the About window, the main
 // window's Exit and Run Setup, and the launch of the game at the start values.
+#include <csignal>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -256,6 +258,33 @@ TEST(E2eStartup, TerminalSizeChanges) {
     auto status = v.run_doom();
     ASSERT_TRUE(status) << v.screen();
     EXPECT_EQ(quoted(v.game_line()), quoted("DOOM  -DEVPARM -FAST "));
+}
+
+// Ended from outside while a message box waits: the terminal is given back
+// as it was found, and nothing is run.
+TEST(E2eStartup, EndedFromOutside) {
+    struct Case {
+        const char* name;
+        std::function<void(PtyTerminal&)> end;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+C", [](PtyTerminal& t) { t.ctrl('c'); }},
+        {"SIGTERM", [](PtyTerminal& t) { t.signal(SIGTERM); }},
+        {"SIGHUP", [](PtyTerminal& t) { t.signal(SIGHUP); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameTree tree;
+        Vorun v(tree);
+        ASSERT_TRUE(v.past_about());
+        v.press("Vorun", "Command2");
+        ASSERT_TRUE(v.t().wait_for_text("! EXIT Vorun?")) << v.screen();
+        c.end(v.t());
+        auto status = v.t().wait_exit();
+        ASSERT_TRUE(status) << v.screen();
+        EXPECT_TRUE(v.t().terminal_restored());
+        EXPECT_TRUE(v.later_calls().empty());
+    }
 }
 
 }  // namespace
