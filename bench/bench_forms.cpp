@@ -84,7 +84,7 @@ struct Desk {
         for (int n = 0; n < 8; ++n) {
             auto& f = app.form("Window" + std::to_string(n));
             auto& lst = f.control("lst");
-            for (int i = 0; i < 20; ++i) lst.add_item("E" + std::to_string(i) + "M1");
+            for (int i = 0; i < 20; ++i) lst.add_item("E" + std::to_string(i).append("M1"));
             f.show();
         }
     }

@@ -9,7 +9,9 @@ namespace vorun {
 
 inline std::string number_text(std::int16_t value) {
     const int v = value;
-    return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v);
+    std::string text(1, v < 0 ? '-' : ' ');
+    text += std::to_string(v < 0 ? -v : v);
+    return text;
 }
 
 }  // namespace vorun

@@ -120,7 +120,8 @@ int main() {
             std::printf("probe ended by signal %d\n", in.signal);
             return 128 + in.signal;
         }
-        std::string line = "#" + std::to_string(count) + " " + describe(in);
+        std::string line = "#";
+        line.append(std::to_string(count)).append(" ").append(describe(in));
         screen.fill(24, 0, 1, 80, ' ', 7, 0);
         screen.text(24, 0, line, 7, 0);
         if (in.type != Input::Type::Key || in.key != Key::Char || in.alt) continue;
