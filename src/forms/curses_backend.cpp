@@ -360,8 +360,17 @@ void CursesBackend::Impl::put_cell(int row, int col, const Cell& c) {
     if (colours == 16) {
         pair = pair_for(c.fg, c.bg);
     } else if (colours == 8) {
-        pair = pair_for(c.fg, c.bg);
-        if (c.fg >= 8) attr |= A_BOLD;
+        int fg = c.fg & 7, bg = c.bg & 7;
+        bool bold = c.fg >= 8;
+        // Folding must not hide text: a bright colour on its own dark twin
+        // (grey on black under a shadow, white on grey) would become one
+        // colour on itself, so it gets the plain contrasting colour instead.
+        if (fg == bg && c.fg != c.bg) {
+            fg = bg == 0 ? 7 : 0;
+            bold = bg != 0;
+        }
+        pair = pair_for(fg, bg);
+        if (bold) attr |= A_BOLD;
     } else {
         // No colour: light backgrounds in reverse video.
         if ((c.bg & 7) == 7 || c.bg >= 9) attr |= A_REVERSE;

@@ -26,6 +26,7 @@ enum class Move { Prev, Next, PagePrev, PageNext, First, Last };
 
 constexpr KeyBinding<Move> list_keys[] = {
     {Key::Up, 0, Move::Prev},         {Key::Down, 0, Move::Next},
+    {Key::Left, 0, Move::Prev},       {Key::Right, 0, Move::Next},
     {Key::PageUp, 0, Move::PagePrev}, {Key::PageDown, 0, Move::PageNext},
     {Key::Home, 0, Move::First},      {Key::End, 0, Move::Last},
 };

@@ -102,6 +102,10 @@ forms::Screen base_screen() {
     s.text(4, 12, "Warning", 14, 4);
     s.text(6, 12, "Bright", 15, 10);
     s.put(6, 20, forms::glyph::full_block, 12, 0);
+    // Colours that eight colours fold onto their own background: a shadow's
+    // grey on black, an access letter's white on grey.
+    s.text(9, 12, "Shadow", 8, 0);
+    s.text(4, 30, "Key", 15, 7);
     return s;
 }
 

@@ -23,7 +23,9 @@ class Probe {
     // Sends something and waits for the probe's report of it.
     bool expect(const std::function<void(PtyTerminal&)>& send, const std::string& report) {
         send(t_);
-        return t_.wait_for_text("#" + std::to_string(++count_) + " " + report + " ");
+        std::string line = "#";
+        line.append(std::to_string(++count_)).append(" ").append(report).append(" ");
+        return t_.wait_for_text(line);
     }
     std::string bottom() { return t_.row(t_.rows() - 1); }
     // An input whose report the next one overwrites.
@@ -136,6 +138,8 @@ const Expected probe_cells[] = {
     {4, 12, "W", 14, 4},
     {6, 12, "B", 15, 10},
     {6, 20, "\xe2\x96\x88", 12, 0},  // full block
+    {9, 12, "S", 8, 0},              // shadow
+    {4, 30, "K", 15, 7},
 };
 
 TEST(Backend, GlyphsAndSixteenColours) {
@@ -162,12 +166,21 @@ TEST(Backend, EightColourTerminalUsesBoldAndDarkTwins) {
     ASSERT_TRUE(p.ready()) << p.t().text();
     p.t().wait_quiet();
     for (const auto& e : probe_cells) {
+        if ((e.fg & 7) == (e.bg & 7)) continue;  // below
         auto cell = p.t().cell(e.row, e.col);
         EXPECT_EQ(cell.text, e.text) << e.row << "," << e.col;
         EXPECT_EQ(cell.fg, e.fg & 7) << e.row << "," << e.col;
         EXPECT_EQ(cell.bg, e.bg & 7) << e.row << "," << e.col;
         EXPECT_EQ(cell.bold, e.fg >= 8) << e.row << "," << e.col;
     }
+    // A bright colour on its own dark twin would fold to one colour on itself
+    // and vanish: it is drawn in the contrasting colour instead.
+    auto shadow = p.t().cell(9, 12);
+    EXPECT_EQ(shadow.fg, 7);
+    EXPECT_EQ(shadow.bg, 0);
+    auto key = p.t().cell(4, 30);
+    EXPECT_EQ(key.fg, 0);
+    EXPECT_EQ(key.bg, 7);
 }
 
 TEST(Backend, LargerTerminalCentresTheScreenAndResizeRedraws) {

@@ -154,6 +154,7 @@ TEST_F(ListBoxTest, NavigationKeys) {
         {-1, Key::PageDown, 4}, {-1, Key::PageUp, 0}, {0, Key::Up, 0},       {0, Key::Down, 1},
         {11, Key::Down, 11},    {5, Key::Up, 4},      {3, Key::PageDown, 8}, {9, Key::PageDown, 11},
         {7, Key::PageUp, 2},    {2, Key::PageUp, 0},  {6, Key::Home, 0},     {6, Key::End, 11},
+        {-1, Key::Right, 0},    {5, Key::Left, 4},    {5, Key::Right, 6},
     };
     for (const Case& c : cases) {
         list().set_list_index(c.from);
