@@ -136,41 +136,13 @@ bool DirList::key(const Input& in) {
         open(view_.index);
         return true;
     }
-    const int rows = ListView::rows_of(height(), width());
-    const auto to = view_.target(in, rows);
-    if (!to) return false;
-    if (*to >= 0) {
-        view_.index = *to;
-        view_.reveal(rows);
-    }
-    return true;
+    return view_.key(in, height(), width());
 }
 
 void DirList::click(int row, int col, int clicks) {
     if (!enabled()) return;
-    const int rows = ListView::rows_of(height(), width());
-    const auto hit = view_.hit(row, col, height(), width());
-    using Part = ListView::Hit::Part;
-    switch (hit.part) {
-        case Part::Entry:
-            view_.index = hit.entry;
-            if (clicks >= 2) open(hit.entry);
-            break;
-        case Part::ScrollUp:
-            view_.scroll(-1, rows);
-            break;
-        case Part::ScrollDown:
-            view_.scroll(1, rows);
-            break;
-        case Part::PageUp:
-            view_.scroll(-rows, rows);
-            break;
-        case Part::PageDown:
-            view_.scroll(rows, rows);
-            break;
-        case Part::None:
-            break;
-    }
+    const auto entry = view_.click(row, col, height(), width());
+    if (entry && clicks >= 2) open(*entry);
 }
 
 void DirList::draw(Canvas& canvas, bool focused) const {

@@ -67,42 +67,12 @@ void FileList::set_list_index(int index) {
 }
 
 bool FileList::key(const Input& in) {
-    if (!enabled() || in.type != Input::Type::Key) return false;
-    const int rows = ListView::rows_of(height(), width());
-    const auto to = view_.target(in, rows);
-    if (!to) return false;
-    if (*to >= 0) {
-        view_.index = *to;
-        view_.reveal(rows);
-    }
-    return true;
+    return enabled() && view_.key(in, height(), width());
 }
 
 void FileList::click(int row, int col, int clicks) {
     (void)clicks;
-    if (!enabled()) return;
-    const int rows = ListView::rows_of(height(), width());
-    const auto hit = view_.hit(row, col, height(), width());
-    using Part = ListView::Hit::Part;
-    switch (hit.part) {
-        case Part::Entry:
-            view_.index = hit.entry;
-            break;
-        case Part::ScrollUp:
-            view_.scroll(-1, rows);
-            break;
-        case Part::ScrollDown:
-            view_.scroll(1, rows);
-            break;
-        case Part::PageUp:
-            view_.scroll(-rows, rows);
-            break;
-        case Part::PageDown:
-            view_.scroll(rows, rows);
-            break;
-        case Part::None:
-            break;
-    }
+    if (enabled()) view_.click(row, col, height(), width());
 }
 
 void FileList::draw(Canvas& canvas, bool focused) const {

@@ -89,6 +89,43 @@ void ListView::scroll(int delta, int rows) {
     top = first_shown(rows);  // clamped
 }
 
+bool ListView::key(const Input& in, int height, int width) {
+    if (in.type != Input::Type::Key) return false;
+    const int rows = rows_of(height, width);
+    const auto to = target(in, rows);
+    if (!to) return false;
+    if (*to >= 0) {
+        index = *to;
+        reveal(rows);
+    }
+    return true;
+}
+
+std::optional<int> ListView::click(int row, int col, int height, int width) {
+    const int rows = rows_of(height, width);
+    const Hit h = hit(row, col, height, width);
+    switch (h.part) {
+        case Hit::Part::Entry:
+            index = h.entry;
+            return h.entry;
+        case Hit::Part::ScrollUp:
+            scroll(-1, rows);
+            break;
+        case Hit::Part::ScrollDown:
+            scroll(1, rows);
+            break;
+        case Hit::Part::PageUp:
+            scroll(-rows, rows);
+            break;
+        case Hit::Part::PageDown:
+            scroll(rows, rows);
+            break;
+        case Hit::Part::None:
+            break;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // Where the parts of a list stand in a control height x width.

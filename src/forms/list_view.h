@@ -68,6 +68,13 @@ class ListView {
     // and track).
     void scroll(int delta, int rows);
 
+    // What every list does with a key and a click in a control height x
+    // width. A navigation key moves the highlight (true when it was one); a
+    // click on an entry highlights it and gives it back, and a click on the
+    // scroll bar scrolls.
+    bool key(const Input& in, int height, int width);
+    std::optional<int> click(int row, int col, int height, int width);
+
     // Draw the frame, the entries (clipped to the width) and the scroll bar.
     void draw(Canvas& canvas, const ListColours& c) const;
 };
