@@ -1,7 +1,10 @@
 #include "command/interpreter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <iostream>
 #include <string>
@@ -18,12 +21,27 @@ namespace command {
 namespace {
 
 // Standard output to the redirection's file, created (or emptied) first, so
-// that it exists even when the command then fails.
+// that it exists even when the command then fails. Only a regular file is
+// written: a symbolic link is not followed (its target stays untouched) and a
+// FIFO or device is refused rather than waited on.
 void redirect_output(const Redirect& redirect) {
     std::string host = host_file(redirect.name);
-    int flags = O_WRONLY | O_CREAT | (redirect.append ? O_APPEND : O_TRUNC);
+    int flags =
+        O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (redirect.append ? O_APPEND : 0);
     int fd = open(host.c_str(), flags, 0666);
+    if (fd < 0 && (errno == ELOOP || errno == ENXIO))
+        throw Refusal("Access denied - " + redirect.name);
     if (fd < 0) throw Refusal("File creation error - " + redirect.name);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        throw Refusal("Access denied - " + redirect.name);
+    }
+    if ((!redirect.append && ftruncate(fd, 0) != 0) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        throw Refusal("File creation error - " + redirect.name);
+    }
     std::cout.flush();
     dup2(fd, STDOUT_FILENO);
     close(fd);

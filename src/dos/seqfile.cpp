@@ -1,6 +1,8 @@
 #include "dos/seqfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -78,12 +80,21 @@ void open_input(const std::string& name, int number) {
     if (open_files().count(number)) throw RuntimeError(ErrorCode::FileAlreadyOpen);
     if (name.empty()) throw RuntimeError(ErrorCode::FileNotFound);
     std::string path = host_file(name);
+    // Only a regular file is read. Opening without waiting, then checking what
+    // was opened, keeps a FIFO or a device from stalling the program; such a
+    // name is treated as one that is not there.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw RuntimeError(ErrorCode::FileNotFound);
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::FILE* f = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+        f = fdopen(fd, "rb");
+    }
+    if (!f) {
+        close(fd);
         throw RuntimeError(ErrorCode::FileNotFound);
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw RuntimeError(ErrorCode::FileNotFound);
     open_files()[number].file.reset(f);
 }
 

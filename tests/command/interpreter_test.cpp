@@ -84,6 +84,33 @@ TEST(Dir, RefusesWhatItDoesNotDo) {
     expect_refusal(run_command(tree.path(), "dir C:\\ /b"), "current directory");
 }
 
+TEST(Redirect, WritesOnlyARegularFileAndNeverThroughALink) {
+    Scratch outside;
+    outside.file("precious", "keep");
+    Scratch tree;
+    tree.file("DOOM.EXE");
+    std::filesystem::create_symlink(outside / "precious", tree / "184vrls.tmp");
+    std::filesystem::create_symlink(outside / "absent", tree / "dangling");
+    ASSERT_EQ(mkfifo((tree / "fifo").c_str(), 0644), 0);
+
+    for (const char* line : {"dir doom.exe /b > 184vrls.tmp", "dir doom.exe /b >> 184vrls.tmp",
+                             "dir doom.exe /b > dangling", "dir doom.exe /b > fifo"}) {
+        auto run = run_command(tree.path(), line);
+        expect_refusal(run, "Access denied");
+        EXPECT_EQ(run.out, "") << line;
+    }
+    EXPECT_EQ(read_file(outside / "precious"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(outside / "absent"));
+
+    // With a reader waiting on the FIFO, still nothing is written to it.
+    int reader = open((tree / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    expect_refusal(run_command(tree.path(), "dir doom.exe /b >> FIFO"), "Access denied");
+    char byte = 0;
+    EXPECT_LE(read(reader, &byte, 1), 0);
+    close(reader);
+}
+
 TEST(Del, DeletesMatchingRegularFilesOfTheCurrentDirectoryOnly) {
     Scratch outside;
     outside.file("target.tmp", "keep");

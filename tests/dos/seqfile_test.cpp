@@ -1,5 +1,7 @@
 #include "dos/seqfile.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,6 +49,9 @@ TEST_F(SeqFileTest, MissingFileIsFileNotFoundAndLeavesTheNumberFree) {
     dir.dir("sub");
     EXPECT_EQ(error_of([] { dos::open_input("sub", 1); }), ErrorCode::FileNotFound);
     EXPECT_EQ(error_of([] { dos::open_input("", 1); }), ErrorCode::FileNotFound);
+    // A FIFO with no writer would wait for one: it is refused at once instead.
+    ASSERT_EQ(mkfifo((dir.path() + "/fifo").c_str(), 0644), 0);
+    EXPECT_EQ(error_of([] { dos::open_input("FIFO", 1); }), ErrorCode::FileNotFound);
     dir.file("184vrls.tmp", "x");
     dos::open_input("184vrls.tmp", 1);
     EXPECT_FALSE(dos::eof(1));
