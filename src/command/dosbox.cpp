@@ -220,7 +220,9 @@ DosboxPlan plan_dosbox_run(const std::string& program, const std::string& tail,
         commands.push_back(std::string(1, mounter.mount_spare(host_cwd)) + ":");
     }
 
-    // The program: by its name from the current directory, else by a path.
+    // The program: always by a full path, even from the current directory, as
+    // a bare name that matches one of DOSBox's own commands (DEL, ECHO, TYPE)
+    // would run that command instead.
     fs::path program_path = fs::path(host_cwd) / program;
     std::string program_dir = program_path.parent_path().string();
     std::string program_name = program_path.filename().string();
@@ -228,8 +230,6 @@ DosboxPlan plan_dosbox_run(const std::string& program, const std::string& tail,
     std::string line;
     if (!dosbox_shows(program_name) || (ext != ".COM" && ext != ".EXE")) {
         line = mounter.link(program_path.lexically_normal().string(), true);
-    } else if (same_directory(program_dir, host_cwd)) {
-        line = program_name;
     } else {
         std::optional<std::string> dir_dos = drives.dos_path(program_dir);
         if (dir_dos && keeps_dir(*dir_dos, program_dir)) {
