@@ -290,12 +290,14 @@ std::optional<std::string> find_dosbox() {
         std::size_t end = dirs.find(':', start);
         if (end == std::string::npos) end = dirs.size();
         std::string dir = dirs.substr(start, end - start);
-        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/dosbox";
+        start = end + 1;
+        // An empty entry would mean the current directory: the game's own.
+        if (dir.empty()) continue;
+        std::string candidate = dir + "/dosbox";
         std::error_code ec;
         if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) {
             return candidate;
         }
-        start = end + 1;
     }
     return std::nullopt;
 }

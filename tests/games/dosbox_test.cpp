@@ -237,12 +237,21 @@ INSTANTIATE_TEST_SUITE_P(Lines, DosboxPlan, testing::ValuesIn(plan_cases),
                          });
 
 TEST(Dosbox, NotInstalledGivesNothing) {
+    // An empty PATH entry is not the current directory: a "dosbox" in the
+    // game's directory is not run.
     Scratch empty;
+    Scratch game;
+    game.file("dosbox", "#!/bin/sh\nexit 0\n", 0755);
+    std::filesystem::path start = std::filesystem::current_path();
+    std::filesystem::current_path(game.path());
     std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", empty.path().c_str(), 1);
-    std::optional<int> status = command::run_in_dosbox(empty / "DOOM.EXE", " -DEVPARM");
+    for (const std::string& path :
+         {empty.path(), ":" + empty.path(), empty.path() + ":", empty.path() + "::/nonexistent"}) {
+        setenv("PATH", path.c_str(), 1);
+        EXPECT_FALSE(command::run_in_dosbox(game / "DOOM.EXE", " -DEVPARM")) << path;
+    }
     setenv("PATH", old_path.c_str(), 1);
-    EXPECT_FALSE(status);
+    std::filesystem::current_path(start);
 }
 
 TEST(Dosbox, LineBreakInTheTailIsRefused) {
