@@ -128,7 +128,8 @@ std::vector<std::string> host_arguments(std::string_view tail) {
                 arguments.push_back(drives.host_path(drives.full_path(word)));
                 continue;
             } catch (const dos::RuntimeError&) {
-                // A drive that is not ready: the program gets the word as written.
+                // A drive that is not ready, or a name DOS could not hold: the
+                // program gets the word as written.
             }
         }
         arguments.push_back(dos::cp850_to_utf8(word));

@@ -227,6 +227,9 @@ std::string Drives::host_path(std::string_view dos_path) const {
     std::string full = full_path(dos_path);
     std::string host = drives_.at(full[0]).root;
     for (auto& part : split(std::string_view(full).substr(3), "\\")) {
+        // No host entry answers to a name DOS could not hold, and keeping it
+        // as written would reach names the DOS view hides (".ssh").
+        if (!valid_dos_name(part)) raise(ErrorCode::PathNotFound);
         host = host_join(host, host_name_in(host, part));
     }
     return host;

@@ -18,7 +18,7 @@
 namespace dos {
 
 class Drives {
-public:
+  public:
     // Drives from a VORUN_DRIVES value (empty: only C: = /), the current drive
     // and directory from the host working directory `cwd`. When no drive holds
     // `cwd`, the current drive is the first one and `holds_cwd()` is false.
@@ -53,7 +53,8 @@ public:
 
     // The host path of a DOS path; raises "Disk not ready" for a drive that is
     // not mapped. Each name is looked up without regard to case in the
-    // directory that holds it; a name not found is kept as written.
+    // directory that holds it; a name not found is kept as written. Raises
+    // "Path not found" for a name that DOS could not hold (".ssh", "a b").
     std::string host_path(std::string_view dos_path) const;
 
     // The DOS path of a host path, on the drive whose root holds it (the
@@ -75,7 +76,7 @@ public:
     // is not ready.
     bool is_directory(std::string_view dos_path) const;
 
-private:
+  private:
     struct Drive {
         std::string root;     // host directory, no trailing slash except "/"
         std::string current;  // current directory, DOS path without drive ("\home\ann")

@@ -68,8 +68,11 @@ std::string host_file(const std::string& name) {
     }
     try {
         return drives.host_path(path);
-    } catch (const RuntimeError&) {
-        return cp850_to_utf8(name);  // a drive that is not mapped
+    } catch (const RuntimeError& error) {
+        // A drive that is not mapped; else a name DOS could not hold, which
+        // names no file of the DOS view.
+        if (error.code() != ErrorCode::DiskNotReady) throw RuntimeError(ErrorCode::FileNotFound);
+        return cp850_to_utf8(name);
     }
 }
 

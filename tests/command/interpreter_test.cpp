@@ -111,6 +111,20 @@ TEST(Redirect, WritesOnlyARegularFileAndNeverThroughALink) {
     close(reader);
 }
 
+TEST(Redirect, RefusesAPathThroughANameDosCouldNotHold) {
+    Scratch tree;
+    tree.file("DOOM.EXE");
+    tree.dir(".ssh");
+    Env drives = {{"VORUN_DRIVES", "D=" + tree.path()}};
+    for (const char* target : {"D:\\.dotout", "D:\\.ssh\\x", "\\.dotout"}) {
+        auto run = run_command(tree.path(), std::string("dir doom.exe /b > ") + target, drives);
+        expect_refusal(run, "Path not found");
+        EXPECT_EQ(run.out, "") << target;
+    }
+    EXPECT_FALSE(std::filesystem::exists(tree / ".dotout"));
+    EXPECT_FALSE(std::filesystem::exists(tree / ".ssh/x"));
+}
+
 TEST(Del, DeletesMatchingRegularFilesOfTheCurrentDirectoryOnly) {
     Scratch outside;
     outside.file("target.tmp", "keep");
@@ -176,17 +190,20 @@ TEST_F(Programs, AHostProgramGetsTheLineSplitWithDosPathsMadeHostPaths) {
         "DOOM -FILE D:\\WADS\\MYLEVEL.WAD -WARP 2 3 -SKILL 4  -DEVPARM -FAST -TURBO  120 ", drives);
     EXPECT_EQ(result.status, 0) << result.err;
     result =
-        run("doom.exe -CONFIG D:\\WADS\\NEW.CFG -X E:\\NOT.WAD $(touch pwned) \x82t\xe9", drives);
+        run("doom.exe -CONFIG D:\\WADS\\NEW.CFG -X E:\\NOT.WAD D:\\.ssh\\id $(touch pwned) "
+            "\x82t\xe9",
+            drives);
     EXPECT_EQ(result.status, 0) << result.err;
 
     std::vector<RecordedCall> calls = read_recorded_calls(log);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], (RecordedCall{"-FILE", tree / "ddrive/wads/mylevel.wad", "-WARP", "2", "3",
                                       "-SKILL", "4", "-DEVPARM", "-FAST", "-TURBO", "120"}));
-    // A name not there yet keeps its case; an unmapped drive's path and
-    // anything a host shell would act on arrive as written.
+    // A name not there yet keeps its case; an unmapped drive's path, a path
+    // through a name DOS could not hold and anything a host shell would act
+    // on arrive as written.
     EXPECT_EQ(calls[1], (RecordedCall{"-CONFIG", tree / "ddrive/wads/NEW.CFG", "-X", "E:\\NOT.WAD",
-                                      "$(touch", "pwned)", "\xc3\xa9t\xc3\x9a"}));
+                                      "D:\\.ssh\\id", "$(touch", "pwned)", "\xc3\xa9t\xc3\x9a"}));
     EXPECT_FALSE(read_file(tree / "game/pwned"));
 }
 

@@ -230,6 +230,13 @@ TEST_F(DrivesTest, HostPathsFindNamesWhateverTheirCase) {
     EXPECT_EQ(d.host_path("D:\\Games\\NEW\\x.lmp"), tree / "games/NEW/x.lmp");
     EXPECT_EQ(d.host_path("\x82t\x82\\x"), doom + "/\u00e9t\u00e9/x");
     EXPECT_EQ(error_of([&] { d.host_path("E:\\x"); }), ErrorCode::DiskNotReady);
+    // A name DOS could not hold is not looked up, nor kept, there or not.
+    tree.file("games/doom/.ssh/id");
+    tree.file("games/doom/bad name");
+    for (const char* path :
+         {"D:\\games\\doom\\.ssh\\id", ".ssh", ".dotout", "D:\\.x\\y", "bad name", "maps\\a b"}) {
+        EXPECT_EQ(error_of([&] { d.host_path(path); }), ErrorCode::PathNotFound) << path;
+    }
 
     // Names that differ only in case: the exact spelling wins, else the
     // first in name order.

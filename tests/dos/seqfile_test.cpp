@@ -52,6 +52,9 @@ TEST_F(SeqFileTest, MissingFileIsFileNotFoundAndLeavesTheNumberFree) {
     // A FIFO with no writer would wait for one: it is refused at once instead.
     ASSERT_EQ(mkfifo((dir.path() + "/fifo").c_str(), 0644), 0);
     EXPECT_EQ(error_of([] { dos::open_input("FIFO", 1); }), ErrorCode::FileNotFound);
+    // A dot-file is hidden from DOS, so it is not there for it either.
+    dir.file(".secret", "x");
+    EXPECT_EQ(error_of([] { dos::open_input(".secret", 1); }), ErrorCode::FileNotFound);
     dir.file("184vrls.tmp", "x");
     dos::open_input("184vrls.tmp", 1);
     EXPECT_FALSE(dos::eof(1));
