@@ -1,4 +1,4 @@
-// Reads the log that tests/tools/recording_comspec writes: one entry per call,
+// Reads the log that tests/tools/recording_interpreter writes: one entry per call,
 // each the list of arguments it was given, byte for byte.
 #pragma once
 
