@@ -29,6 +29,12 @@ std::vector<std::string> split(std::string_view s, std::string_view separators) 
     return parts;
 }
 
+std::string_view trim_blanks(std::string_view s) {
+    std::size_t start = s.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return {};
+    return s.substr(start, s.find_last_not_of(" \t") - start + 1);
+}
+
 // An absolute host path with "." and ".." taken out and no trailing slash.
 std::string normal_host_path(std::string_view path) {
     std::vector<std::string> parts;
@@ -124,9 +130,14 @@ std::string host_name_in(const std::string& dir, const std::string& dos) {
 
 Drives::Drives(std::string_view vorun_drives, const std::string& host_cwd) {
     drives_['C'] = Drive{"/", "\\"};
-    for (auto& item : split(vorun_drives, ";")) {
-        if (item.size() < 3 || !is_letter(item[0]) || item[1] != '=') continue;
-        std::string root = item.substr(2);
+    for (auto& entry : split(vorun_drives, ";")) {
+        // Blanks around an entry and around its letter are allowed ("d=/x; E =/y").
+        std::string_view item = trim_blanks(entry);
+        std::size_t equals = item.find('=');
+        if (equals == std::string_view::npos) continue;
+        std::string_view letter = trim_blanks(item.substr(0, equals));
+        std::string root(item.substr(equals + 1));
+        if (letter.size() != 1 || !is_letter(letter[0]) || root.empty()) continue;
         if (root[0] != '/') root = host_join(host_cwd.empty() ? "/" : host_cwd, root);
         root = normal_host_path(root);
         // Matching the working directory (which the host gives with links
@@ -134,7 +145,7 @@ Drives::Drives(std::string_view vorun_drives, const std::string& host_cwd) {
         std::error_code ec;
         auto real = std::filesystem::canonical(root, ec);
         if (!ec) root = real.string();
-        drives_[drive_letter(item[0])] = Drive{root, "\\"};
+        drives_[drive_letter(letter[0])] = Drive{root, "\\"};
     }
 
     current_ = drives_.begin()->first;

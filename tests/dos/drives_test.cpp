@@ -97,6 +97,15 @@ TEST_F(DrivesTest, DrivesSettingAddsAndReplaces) {
     EXPECT_EQ(d.current_drive(), 'C');
     EXPECT_EQ(d.current_dir('E'), "E:\\");
 
+    // Blanks around an entry or its letter do not lose it.
+    tree.dir("x");
+    tree.dir("y");
+    Drives blanks("d=" + (tree / "x") + "; E =" + (tree / "y") + " ;\tf\t=games ", tree.path());
+    EXPECT_EQ(blanks.letters(), (std::vector<char>{'C', 'D', 'E', 'F'}));
+    EXPECT_EQ(blanks.host_root('D'), tree / "x");
+    EXPECT_EQ(blanks.host_root('E'), tree / "y");
+    EXPECT_EQ(blanks.host_root('F'), tree / "games");
+
     Drives plain("", tree / "games");
     EXPECT_EQ(plain.letters(), (std::vector<char>{'C'}));
     std::string expected = "C:" + tree.path() + "\\games";
