@@ -97,8 +97,12 @@ std::string interpreter_path() {
         return comspec;
     }
     char self[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return "vorun-command";
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self);
+    // Without this program's own path there is no directory to find the
+    // interpreter in; a bare name would be looked for wherever the call runs.
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof self) {
+        throw RuntimeError(ErrorCode::IllegalFunctionCall);
+    }
     std::string path(self, static_cast<std::size_t>(length));
     return path.substr(0, path.rfind('/') + 1) + "vorun-command";
 }

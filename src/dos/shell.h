@@ -16,7 +16,9 @@ constexpr std::size_t max_command_line = 124;
 // terminal is handed to the child for the length of the call.
 void shell(const std::string& line);
 
-// The interpreter that shell() starts, as a host path.
+// The interpreter that shell() starts, as a host path: COMSPEC, else
+// vorun-command beside this program. Raises "Illegal function call" when this
+// program's own path cannot be found.
 std::string interpreter_path();
 
 }  // namespace dos
