@@ -21,44 +21,17 @@
 #include <thread>
 #include <vector>
 
+#include "tools/scratch.h"
+
 namespace games_test {
 
 namespace fs = std::filesystem;
 
-class Scratch {
-  public:
-    Scratch() {
-        std::string templ = (fs::temp_directory_path() / "vorun-games-XXXXXX").string();
-        if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = fs::canonical(templ).string();
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
+using test_tools::read_file;
 
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
-
-    // A file (parents made as needed); `mode` 0755 for a program.
-    void file(const std::string& rel, const std::string& content = "", mode_t mode = 0644) const {
-        fs::create_directories(fs::path(*this / rel).parent_path());
-        std::ofstream(*this / rel, std::ios::binary) << content;
-        chmod((*this / rel).c_str(), mode);
-    }
-    void dir(const std::string& rel) const { fs::create_directories(*this / rel); }
-
-  private:
-    std::string path_;
+struct Scratch : test_tools::Scratch {
+    Scratch() : test_tools::Scratch("vorun-games") {}
 };
-
-inline std::optional<std::string> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A program on the host PATH (or in /usr/games, where Debian puts the games).
 inline std::optional<std::string> which(const std::string& name) {
