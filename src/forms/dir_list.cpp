@@ -57,22 +57,20 @@ std::string DirList::path() const {
 
 void DirList::build(const std::string& full, const std::vector<std::string>& subdirectories) {
     const dos::Drives& drives = dos::Drives::system();
+    // The names as the directories hold them, when the path can be read.
+    std::string spelled = full;
+    try {
+        const auto held = drives.dos_path(drives.host_path(full));
+        // A drive mapped inside another gives the path on that drive: keep
+        // the path as written then.
+        if (held && dos::equal_nocase(*held, full)) spelled = *held;
+    } catch (const RuntimeError&) {
+    }
     std::vector<Row> rows;
-    std::string at = full.substr(0, 3);
+    std::string at = spelled.substr(0, 3);
     rows.push_back({at, label(0, true, at), 0});
     int level = 0;
-    for (const std::string& written : names_of(full)) {
-        // The name as the directory holds it, when it can be read.
-        std::string name = written;
-        try {
-            for (const std::string& n : drives.subdirectories(at)) {
-                if (dos::equal_nocase(n, written)) {
-                    name = n;
-                    break;
-                }
-            }
-        } catch (const RuntimeError&) {
-        }
+    for (const std::string& name : names_of(spelled)) {
         at = join(at, name);
         ++level;
         rows.push_back({at, label(level, true, name), level});
@@ -93,7 +91,6 @@ void DirList::build(const std::string& full, const std::vector<std::string>& sub
 bool DirList::load(const std::string& path) {
     const dos::Drives& drives = dos::Drives::system();
     const std::string full = drives.full_path(path);
-    if (!drives.ready(full[0])) throw RuntimeError(ErrorCode::DiskNotReady);
     const std::vector<std::string> subdirectories = drives.subdirectories(full);
     const std::string before = path_;
     build(full, subdirectories);

@@ -18,7 +18,6 @@ FileList::FileList(Form& form, const ControlDef& def)
 void FileList::refresh(const std::string& path, const std::string& pattern) {
     const dos::Drives& drives = dos::Drives::system();
     const std::string full = drives.full_path(path);
-    if (!drives.ready(full[0])) throw RuntimeError(ErrorCode::DiskNotReady);
     std::vector<std::string> files = drives.files(full, pattern);
     path_ = full;
     pattern_ = pattern;
