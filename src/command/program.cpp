@@ -1,5 +1,7 @@
 #include "command/program.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,10 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "command/dosbox.h"
-#include "command/files.h"
 #include "command/line.h"
 #include "command/refusal.h"
 #include "dos/cp850.h"
@@ -55,6 +57,45 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir.ends_with('/') ? dir + name : dir + "/" + name;
 }
 
+// The first of `candidates` that is a regular file of `dir`; of names that
+// differ only in case, the first in byte order. Only names that match are
+// looked at on disk: a PATH directory can hold thousands of entries.
+std::optional<Program> program_in(const std::string& dir,
+                                  const std::vector<std::string>& candidates) {
+    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
+    if (!handle) return std::nullopt;
+    struct Match {
+        std::size_t candidate;
+        std::string host_name;
+        std::string dos_name;
+    };
+    std::vector<Match> matches;
+    while (dirent* entry = readdir(handle.get())) {
+        std::string_view host_name = entry->d_name;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            // A code page 850 character takes one to three bytes in UTF-8.
+            std::size_t size = candidates[i].size();
+            if (host_name.size() < size || host_name.size() > 3 * size) continue;
+            auto dos_name = dos::dos_name(host_name);
+            if (dos_name && dos::equal_nocase(*dos_name, candidates[i])) {
+                matches.push_back({i, std::string(host_name), *dos_name});
+                break;
+            }
+        }
+    }
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+        return a.candidate != b.candidate ? a.candidate < b.candidate : a.host_name < b.host_name;
+    });
+    for (const Match& match : matches) {
+        struct stat st {};
+        std::string path = join(dir, match.host_name);
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            return Program{path, match.dos_name};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Program> find_program(std::string_view word) {
@@ -89,14 +130,7 @@ std::optional<Program> find_program(std::string_view word) {
         candidates.emplace_back(name);
     }
     for (const std::string& dir : dirs) {
-        std::vector<FileEntry> files = regular_files(dir);
-        for (const std::string& candidate : candidates) {
-            for (const FileEntry& file : files) {
-                if (dos::equal_nocase(file.dos_name, candidate)) {
-                    return Program{join(dir, file.host_name), file.dos_name};
-                }
-            }
-        }
+        if (auto program = program_in(dir, candidates)) return program;
     }
     return std::nullopt;
 }
