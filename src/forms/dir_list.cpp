@@ -38,7 +38,7 @@ std::string label(int level, bool open, const std::string& name) {
 
 }  // namespace
 
-DirList::DirList(Form& form, const ControlDef& def) : Control(form, def) {
+DirList::DirList(Form& form, const ControlDef& def) : ListControl(form, def) {
     const dos::Drives& drives = dos::Drives::system();
     try {
         load(drives.current_dir(drives.current_drive()));
@@ -67,22 +67,27 @@ void DirList::build(const std::string& full, const std::vector<std::string>& sub
     } catch (const RuntimeError&) {
     }
     std::vector<Row> rows;
+    std::vector<std::string> labels;
+    const auto add = [&](const std::string& row_path, int row_level, bool opened,
+                         const std::string& name) {
+        rows.push_back({row_path, row_level});
+        labels.push_back(label(row_level, opened, name));
+    };
     std::string at = spelled.substr(0, 3);
-    rows.push_back({at, label(0, true, at), 0});
+    add(at, 0, true, at);
     int level = 0;
     for (const std::string& name : names_of(spelled)) {
         at = join(at, name);
         ++level;
-        rows.push_back({at, label(level, true, name), level});
+        add(at, level, true, name);
     }
     for (const std::string& name : subdirectories) {
-        rows.push_back({join(at, name), label(level + 1, false, name), level + 1});
+        add(join(at, name), level + 1, false, name);
     }
     path_ = at;
     rows_ = std::move(rows);
     depth_ = level;
-    view_.entries.clear();
-    for (const Row& r : rows_) view_.entries.push_back(r.label);
+    view_.entries = std::move(labels);
     view_.index = depth_;
     view_.top = 0;
     view_.reveal(ListView::rows_of(height(), width()));
@@ -114,17 +119,13 @@ void DirList::open(int row) {
     if (changed) raise_change();
 }
 
-int DirList::list_count() const {
-    return static_cast<int>(rows_.size());
-}
-
 std::string DirList::list(int index) const {
     if (index < 0 || index >= list_count()) return "";
     return rows_[index].path;
 }
 
-int DirList::list_index() const {
-    return view_.index;
+void DirList::set_list_index(int) {
+    unsupported();
 }
 
 bool DirList::key(const Input& in) {
@@ -133,17 +134,13 @@ bool DirList::key(const Input& in) {
         open(view_.index);
         return true;
     }
-    return view_.key(in, height(), width());
+    return ListControl::key(in);
 }
 
 void DirList::click(int row, int col, int clicks) {
     if (!enabled()) return;
     const auto entry = view_.click(row, col, height(), width());
     if (entry && clicks >= 2) open(*entry);
-}
-
-void DirList::draw(Canvas& canvas, bool focused) const {
-    view_.draw(canvas, list_colours(fg(), bg(), enabled(), focused));
 }
 
 }  // namespace forms

@@ -5,12 +5,11 @@
 
 #include <vector>
 
-#include "forms/control.h"
-#include "forms/list_view.h"
+#include "forms/list_control.h"
 
 namespace forms {
 
-class DirList : public Control {
+class DirList : public ListControl {
   public:
     DirList(Form& form, const ControlDef& def);
 
@@ -19,11 +18,10 @@ class DirList : public Control {
     // A drive alone means its current directory. Not ready: "Disk not ready";
     // no such directory: "Path not found"; either way the list is unchanged.
     void set_path(std::string path) override;
-    int list_count() const override;
     std::string list(int index) const override;  // the full path of a row
-    int list_index() const override;             // the highlighted row
+    // The highlight moves only with the user.
+    void set_list_index(int index) override;
 
-    void draw(Canvas& canvas, bool focused) const override;
     bool key(const Input& in) override;
     void click(int row, int col, int clicks) override;
 
@@ -32,8 +30,7 @@ class DirList : public Control {
 
   private:
     struct Row {
-        std::string path;   // full DOS path
-        std::string label;  // what the row shows
+        std::string path;  // full DOS path
         int level;
     };
     // Read the directory at `path` and show it; true when the path changed.
@@ -46,7 +43,6 @@ class DirList : public Control {
     std::string path_;
     std::vector<Row> rows_;
     int depth_ = 0;  // rows_[depth_] is path_
-    ListView view_;
 };
 
 }  // namespace forms

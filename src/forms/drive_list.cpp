@@ -99,12 +99,7 @@ int DriveList::drop_top() const {
 bool DriveList::key(const Input& in) {
     if (!enabled()) return false;
     if (open_) {
-        const int rows = drop_height() - 2;
-        if (const auto to = drop_.target(in, rows)) {
-            if (*to >= 0) drop_.index = *to;
-            drop_.reveal(rows);
-            return true;
-        }
+        if (drop_.key(in, drop_height(), width())) return true;
         const auto act = bound_action(open_keys, in);
         // Any other key closes it and goes on to the form (Tab, F6).
         open_ = false;
@@ -155,28 +150,8 @@ void DriveList::overlay_click(int row, int col) {
         open_ = false;
         return;
     }
-    const int rows = drop_height() - 2;
-    const auto hit = drop_.hit(row - drop_top(), col - left(), drop_height(), width());
-    using Part = ListView::Hit::Part;
-    switch (hit.part) {
-        case Part::Entry:
-            choose(hit.entry);
-            break;
-        case Part::ScrollUp:
-            drop_.scroll(-1, rows);
-            break;
-        case Part::ScrollDown:
-            drop_.scroll(1, rows);
-            break;
-        case Part::PageUp:
-            drop_.scroll(-rows, rows);
-            break;
-        case Part::PageDown:
-            drop_.scroll(rows, rows);
-            break;
-        case Part::None:
-            break;
-    }
+    if (const auto entry = drop_.click(row - drop_top(), col - left(), drop_height(), width()))
+        choose(*entry);
 }
 
 void DriveList::draw_overlay(Canvas& form_inner) const {

@@ -5,7 +5,7 @@
 namespace forms {
 
 FileList::FileList(Form& form, const ControlDef& def)
-    : Control(form, def), pattern_(def.pattern.empty() ? "*.*" : def.pattern) {
+    : ListControl(form, def), pattern_(def.pattern.empty() ? "*.*" : def.pattern) {
     const dos::Drives& drives = dos::Drives::system();
     try {
         path_ = drives.current_dir(drives.current_drive());
@@ -44,38 +44,6 @@ void FileList::set_pattern(std::string pattern) {
 
 std::string FileList::filename() const {
     return view_.index >= 0 ? view_.entries[view_.index] : "";
-}
-
-int FileList::list_count() const {
-    return view_.count();
-}
-
-std::string FileList::list(int index) const {
-    if (index < 0 || index >= view_.count()) return "";
-    return view_.entries[index];
-}
-
-int FileList::list_index() const {
-    return view_.index;
-}
-
-void FileList::set_list_index(int index) {
-    if (index < -1 || index >= view_.count()) throw RuntimeError(ErrorCode::InvalidPropertyValue);
-    view_.index = index;
-    view_.reveal(ListView::rows_of(height(), width()));
-}
-
-bool FileList::key(const Input& in) {
-    return enabled() && view_.key(in, height(), width());
-}
-
-void FileList::click(int row, int col, int clicks) {
-    (void)clicks;
-    if (enabled()) view_.click(row, col, height(), width());
-}
-
-void FileList::draw(Canvas& canvas, bool focused) const {
-    view_.draw(canvas, list_colours(fg(), bg(), enabled(), focused));
 }
 
 }  // namespace forms

@@ -1,0 +1,37 @@
+#include "forms/list_control.h"
+
+namespace forms {
+
+int ListControl::list_count() const {
+    return view_.count();
+}
+
+std::string ListControl::list(int index) const {
+    if (index < 0 || index >= view_.count()) return "";
+    return view_.entries[index];
+}
+
+int ListControl::list_index() const {
+    return view_.index;
+}
+
+void ListControl::set_list_index(int index) {
+    if (index < -1 || index >= view_.count()) throw RuntimeError(ErrorCode::InvalidPropertyValue);
+    view_.index = index;
+    view_.reveal(ListView::rows_of(height(), width()));
+}
+
+void ListControl::draw(Canvas& canvas, bool focused) const {
+    view_.draw(canvas, list_colours(fg(), bg(), enabled(), focused));
+}
+
+bool ListControl::key(const Input& in) {
+    return enabled() && view_.key(in, height(), width());
+}
+
+void ListControl::click(int row, int col, int clicks) {
+    (void)clicks;
+    if (enabled()) view_.click(row, col, height(), width());
+}
+
+}  // namespace forms

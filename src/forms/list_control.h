@@ -1,0 +1,28 @@
+// What list boxes, file lists and directory lists share: a scrolling list of
+// entries with a highlight, moved by the list keys and by clicks.
+#pragma once
+
+#include "forms/control.h"
+#include "forms/list_view.h"
+
+namespace forms {
+
+class ListControl : public Control {
+  public:
+    ListControl(Form& form, const ControlDef& def) : Control(form, def) {}
+
+    int list_count() const override;
+    std::string list(int index) const override;  // "" outside the list
+    int list_index() const override;
+    // -1 (none) to list_count - 1, else "Invalid property value".
+    void set_list_index(int index) override;
+
+    void draw(Canvas& canvas, bool focused) const override;
+    bool key(const Input& in) override;
+    void click(int row, int col, int clicks) override;
+
+  protected:
+    ListView view_;
+};
+
+}  // namespace forms
