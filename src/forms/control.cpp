@@ -50,10 +50,20 @@ bool Control::tab_stop() const {
     return def_.tab_stop.value_or(def_.kind != Kind::Label);
 }
 
+bool Control::shown() const {
+    for (const Control* c = this; c; c = c->container_)
+        if (!c->visible_) return false;
+    return true;
+}
+
+bool Control::usable() const {
+    for (const Control* c = this; c; c = c->container_)
+        if (!c->enabled_) return false;
+    return true;
+}
+
 bool Control::can_focus() const {
-    for (const Control* c = container_; c; c = c->container_)
-        if (!c->visible_ || !c->enabled_) return false;
-    return visible_ && enabled_ && tab_stop();
+    return shown() && usable() && tab_stop();
 }
 
 void Control::set_focus() {

@@ -14,7 +14,7 @@
 namespace forms {
 
 class Control {
-public:
+  public:
     Control(Form& form, const ControlDef& def);
     virtual ~Control() = default;
     Control(const Control&) = delete;
@@ -50,7 +50,11 @@ public:
 
     // Takes part in Tab order. Option buttons: only the selected one.
     virtual bool tab_stop() const;
-    // Visible (with its container), enabled and a tab stop.
+    // Visible, and every container it stands in too.
+    bool shown() const;
+    // Enabled, and every container it stands in too.
+    bool usable() const;
+    // Shown, usable and a tab stop.
     bool can_focus() const;
     void set_focus();
 
@@ -96,17 +100,24 @@ public:
     // it the clicks that land on it; a key or click elsewhere closes it.
     virtual bool overlay_open() const { return false; }
     virtual void draw_overlay(Canvas& form_inner) const { (void)form_inner; }
-    virtual bool overlay_contains(int row, int col) const { (void)row; (void)col; return false; }
-    virtual void overlay_click(int row, int col) { (void)row; (void)col; }
+    virtual bool overlay_contains(int row, int col) const {
+        (void)row;
+        (void)col;
+        return false;
+    }
+    virtual void overlay_click(int row, int col) {
+        (void)row;
+        (void)col;
+    }
     virtual void close_overlay() {}
 
-protected:
+  protected:
     [[noreturn]] void unsupported() const;
     // Raise the control's events: its handler runs at once, if it has one.
     void raise_click();
     void raise_change();
 
-private:
+  private:
     Form* form_;
     ControlDef def_;
     Control* container_ = nullptr;

@@ -26,19 +26,6 @@ int depth(const Control& c) {
     return d;
 }
 
-// Shown with every container it stands in.
-bool on_view(const Control& c) {
-    for (const Control* p = &c; p; p = p->container())
-        if (!p->visible()) return false;
-    return true;
-}
-
-bool usable(const Control& c) {
-    for (const Control* p = &c; p; p = p->container())
-        if (!p->enabled()) return false;
-    return true;
-}
-
 }  // namespace
 
 Form::Form(const FormDef& def) : def_(def), caption_(def.caption) {
@@ -179,7 +166,7 @@ void Form::focus_next(int direction) {
 Control* Form::control_at(int row, int col) const {
     for (auto it = draw_order_.rbegin(); it != draw_order_.rend(); ++it) {
         Control* c = *it;
-        if (on_view(*c) && c->contains(row, col)) return c;
+        if (c->shown() && c->contains(row, col)) return c;
     }
     return nullptr;
 }
@@ -239,7 +226,7 @@ void Form::draw(Screen& screen, bool active) const {
     }
 
     for (const Control* c : draw_order_) {
-        if (!on_view(*c)) continue;
+        if (!c->shown()) continue;
         Canvas canvas = canvas_of(screen, *c);
         c->draw(canvas, active && c == focus_ && c->can_focus());
     }
@@ -267,7 +254,7 @@ void Form::click(int row, int col, int clicks) {
     const int r = row - inner_top(), c = col - inner_left();
     if (r < 0 || c < 0 || r >= inner_height() || c >= inner_width()) return;
     Control* target = control_at(r, c);
-    if (!target || !usable(*target)) return;
+    if (!target || !target->usable()) return;
     if (target->can_focus()) focus_ = target;
     target->click(r - target->top(), c - target->left(), clicks);
 }

@@ -27,13 +27,6 @@ std::vector<Control*> group_in_tab_order(const Form& form) {
     return group;
 }
 
-// Visible (with its container) and enabled: a button the user can reach.
-bool reachable(const Control& c) {
-    for (const Control* p = c.container(); p; p = p->container())
-        if (!p->visible() || !p->enabled()) return false;
-    return c.visible() && c.enabled();
-}
-
 }  // namespace
 
 OptionButton::OptionButton(Form& form, const ControlDef& def)
@@ -72,7 +65,7 @@ bool OptionButton::tab_stop() const {
     for (const auto& c : form().controls()) {
         if (c->kind() != Kind::OptionButton) continue;
         if (c->value() != 0) return false;
-        if (reachable(*c) && c->def().tab_stop != false &&
+        if (c->shown() && c->usable() && c->def().tab_stop != false &&
             (!first || c->tab_index() < first->tab_index()))
             first = c.get();
     }
@@ -85,7 +78,7 @@ void OptionButton::select_neighbour(int direction) {
     const auto here = static_cast<int>(std::find(group.begin(), group.end(), this) - group.begin());
     for (int step = 1; step < n; ++step) {
         auto* next = static_cast<OptionButton*>(group[((here + direction * step) % n + n) % n]);
-        if (!reachable(*next)) continue;
+        if (!(next->shown() && next->usable())) continue;
         // select() hands it the focus, which is in the group.
         next->select();
         return;
