@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "dos/cp850.h"
@@ -328,43 +330,49 @@ std::optional<std::string> dos_name(std::string_view host_name) {
 }
 
 bool matches(std::string_view pattern, std::string_view name) {
-    // at[i][j]: pattern from i matches name from j. '*' takes any run of
-    // characters; '?' takes one character other than the dot, or none at the
-    // end of a name or before its dot ("DOOM?.EXE" matches "DOOM.EXE"); a dot
-    // in the pattern matches the end of a name that has no dot when only
-    // wildcards follow it ("*.*" and "DOOM.*" match "DOOM").
+    // Row i of the table says, for each j, whether the pattern from i matches
+    // the name from j; row i needs only row i + 1, so two rows do. '*' takes
+    // any run of characters; '?' takes one character other than the dot, or
+    // none at the end of a name or before its dot ("DOOM?.EXE" matches
+    // "DOOM.EXE"); a dot in the pattern matches the end of a name that has no
+    // dot when only wildcards follow it ("*.*" and "DOOM.*" match "DOOM").
     const std::size_t p = pattern.size();
     const std::size_t n = name.size();
     const bool dotless = name.find('.') == std::string_view::npos;
-    std::vector<bool> wild_tail(p + 1, true);
-    for (std::size_t i = p; i-- > 0;) {
-        wild_tail[i] = wild_tail[i + 1] && (pattern[i] == '*' || pattern[i] == '?');
+    // Every name DOS could hold fits the rows on the stack.
+    constexpr std::size_t room = 256;
+    std::array<bool, 2 * room> stack_rows{};
+    std::unique_ptr<bool[]> heap_rows;
+    bool* next = stack_rows.data();  // row i + 1
+    if (n + 1 > room) {
+        heap_rows = std::make_unique<bool[]>(2 * (n + 1));
+        next = heap_rows.get();
     }
-    std::vector<std::vector<char>> at(p + 1, std::vector<char>(n + 1, 0));
-    at[p][n] = 1;
+    bool* row = next + n + 1;  // row i
+    for (std::size_t j = 0; j <= n; ++j) next[j] = j == n;
+    bool wild_tail = true;  // only wildcards after position i
     for (std::size_t i = p; i-- > 0;) {
+        const char pc = pattern[i];
         for (std::size_t j = n + 1; j-- > 0;) {
-            const char pc = pattern[i];
             const bool more = j < n;
-            bool ok;
             if (pc == '*') {
-                ok = at[i + 1][j] || (more && at[i][j + 1]);
+                row[j] = next[j] || (more && row[j + 1]);
             } else if (pc == '?') {
-                ok = (more && name[j] != '.' && at[i + 1][j + 1]) ||
-                     ((!more || name[j] == '.') && at[i + 1][j]);
+                row[j] = (more && name[j] != '.' && next[j + 1]) ||
+                         ((!more || name[j] == '.') && next[j]);
             } else if (pc == '.') {
-                ok = (more && name[j] == '.' && at[i + 1][j + 1]) ||
-                     (!more && dotless && wild_tail[i + 1]);
+                row[j] = (more && name[j] == '.' && next[j + 1]) || (!more && dotless && wild_tail);
             } else {
-                ok = more &&
-                     cp850_upper(static_cast<unsigned char>(pc)) ==
-                         cp850_upper(static_cast<unsigned char>(name[j])) &&
-                     at[i + 1][j + 1];
+                row[j] = more &&
+                         cp850_upper(static_cast<unsigned char>(pc)) ==
+                             cp850_upper(static_cast<unsigned char>(name[j])) &&
+                         next[j + 1];
             }
-            at[i][j] = ok;
         }
+        wild_tail = wild_tail && (pc == '*' || pc == '?');
+        std::swap(row, next);
     }
-    return at[0][0];
+    return next[0];
 }
 
 }  // namespace dos
