@@ -192,35 +192,20 @@ void Form::draw(Screen& screen, bool active) const {
     const int t = top(), l = left(), h = height(), w = width();
     const int fg = def_.fg, bg = def_.bg;
 
-    // The shadow falls on what lies under the window: two columns to the
-    // right, one row below, darkened with their characters kept.
-    screen.colour(t + 1, l + w, h, 2, 8, 0);
-    screen.colour(t + h, l + 2, 1, w, 8, 0);
-
+    paint::shadow(screen, t, l, h, w);
     Canvas whole(screen, t, l, h, w);
     whole.fill(0, 0, h, w, ' ', fg, bg);
     if (def_.border_style != 0) {
         paint::frame(whole, def_.border_style != 1, fg, bg);
-        const int bar = w - 2;
-        if (bar > 0) {
-            Canvas title = whole.sub(0, 1, 1, bar);
-            int title_fg = fg, title_bg = bg;
+        if (w > 2) {
+            // The active window's title bar is a solid bar in the colour
+            // panel's title colours.
+            Canvas title = whole.sub(0, 1, 1, w - 2);
             if (active) {
-                // The active window's title bar is a solid bar in the colour
-                // panel's title colours.
                 const App& app = App::current();
-                title_fg = app.panel(17);
-                title_bg = app.panel(16);
-                title.fill(0, 0, 1, bar, ' ', title_fg, title_bg);
-            }
-            if (!caption_.empty() && bar >= 3) {
-                const std::string_view cap = std::string_view(caption_).substr(
-                    0, static_cast<std::size_t>(std::max(0, bar - 2)));
-                const int len = static_cast<int>(cap.size()) + 2;
-                const int col = paint::aligned_col(len, bar, Align::Center);
-                title.put(0, col, ' ', title_fg, title_bg);
-                title.text(0, col + 1, cap, title_fg, title_bg);
-                title.put(0, col + len - 1, ' ', title_fg, title_bg);
+                paint::title_bar(title, caption_, app.panel(17), app.panel(16), true);
+            } else {
+                paint::title_bar(title, caption_, fg, bg, false);
             }
         }
     }

@@ -130,21 +130,13 @@ int MessageBoxWindow::handle(const Input& in) {
 }
 
 void MessageBoxWindow::draw(Screen& screen, int title_fg, int title_bg) const {
-    screen.colour(top_ + 1, left_ + width_, height_, 2, 8, 0);
-    screen.colour(top_ + height_, left_ + 2, 1, width_, 8, 0);
-
+    paint::shadow(screen, top_, left_, height_, width_);
     Canvas whole(screen, top_, left_, height_, width_);
     whole.fill(0, 0, height_, width_, ' ', box_fg, box_bg);
     paint::frame(whole, true, box_fg, box_bg);
     // The message box is the active window while it is open.
     Canvas bar = whole.sub(0, 1, 1, width_ - 2);
-    bar.fill(0, 0, 1, bar.width(), ' ', title_fg, title_bg);
-    if (!title_.empty()) {
-        const std::string_view t = std::string_view(title_).substr(
-            0, static_cast<std::size_t>(std::max(0, bar.width() - 2)));
-        bar.text(0, paint::aligned_col(static_cast<int>(t.size()), bar.width(), Align::Center), t,
-                 title_fg, title_bg);
-    }
+    paint::title_bar(bar, title_, title_fg, title_bg, true);
 
     int text_width = 0;
     for (const auto& l : lines_) text_width = std::max(text_width, static_cast<int>(l.size()));

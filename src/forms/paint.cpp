@@ -20,6 +20,23 @@ void frame(Canvas& canvas, bool double_line, int fg, int bg) {
     canvas.fill(1, w - 1, h - 2, 1, vt, fg, bg);
 }
 
+void shadow(Screen& screen, int top, int left, int height, int width) {
+    screen.colour(top + 1, left + width, height, 2, 8, 0);
+    screen.colour(top + height, left + 2, 1, width, 8, 0);
+}
+
+void title_bar(Canvas& bar, std::string_view caption, int fg, int bg, bool solid) {
+    const int w = bar.width();
+    if (solid) bar.fill(0, 0, 1, w, ' ', fg, bg);
+    if (caption.empty() || w < 3) return;
+    const std::string_view cap = caption.substr(0, static_cast<std::size_t>(w - 2));
+    const int len = static_cast<int>(cap.size()) + 2;
+    const int col = aligned_col(len, w, Align::Center);
+    bar.put(0, col, ' ', fg, bg);
+    bar.text(0, col + 1, cap, fg, bg);
+    bar.put(0, col + len - 1, ' ', fg, bg);
+}
+
 int aligned_col(int length, int width, Align align) {
     if (length >= width) return 0;
     switch (align) {

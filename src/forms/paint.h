@@ -13,6 +13,16 @@ namespace forms::paint {
 // A one-cell frame around the whole canvas; the inside is left alone.
 void frame(Canvas& canvas, bool double_line, int fg, int bg);
 
+// A window's shadow on what lies under a window at (top, left) of height x
+// width: two columns to the right, one row below, darkened with their
+// characters kept.
+void shadow(Screen& screen, int top, int left, int height, int width);
+
+// A title bar on the canvas row: the caption centred between two blanks and
+// clipped to fit (none on a bar under 3 cells); a solid bar fills the whole
+// row in fg on bg, else the rest of the row (the frame) is left alone.
+void title_bar(Canvas& bar, std::string_view caption, int fg, int bg, bool solid);
+
 // Where a text of `length` cells starts in `width` cells.
 int aligned_col(int length, int width, Align align);
 
