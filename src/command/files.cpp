@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "command/refusal.h"
-#include "dos/cp850.h"
 #include "dos/drives.h"
 #include "dos/error.h"
 
@@ -40,20 +39,9 @@ std::vector<FileEntry> regular_files(const std::string& dir) {
         }
     });
     std::sort(files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) {
-        if (dos::less_nocase(a.dos_name, b.dos_name)) return true;
-        if (dos::less_nocase(b.dos_name, a.dos_name)) return false;
-        return a.host_name < b.host_name;
+        return dos::name_order(a.dos_name, b.dos_name);
     });
     return files;
-}
-
-std::optional<std::string> find_entry(const std::string& dir, std::string_view dos_name) {
-    std::optional<std::string> found;
-    for_each_dos_entry(dir, [&](const std::string& host_name, const std::string& name) {
-        // Of several spellings, the first in byte order, so the choice is stable.
-        if (dos::equal_nocase(name, dos_name) && (!found || host_name < *found)) found = host_name;
-    });
-    return found;
 }
 
 std::string host_file(std::string_view dos_name) {
@@ -68,8 +56,7 @@ std::string host_file(std::string_view dos_name) {
         }
     }
     if (!dos::valid_dos_name(dos_name)) throw Refusal("Invalid file name - " + shown);
-    if (auto host_name = find_entry(".", dos_name)) return *host_name;
-    return dos::cp850_to_utf8(dos_name);
+    return dos::host_name_in(".", dos_name);
 }
 
 }  // namespace command

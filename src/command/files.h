@@ -19,10 +19,6 @@ struct FileEntry {
 // Empty when the directory cannot be read.
 std::vector<FileEntry> regular_files(const std::string& dir);
 
-// The host name of the entry of `dir`, of any kind, that DOS would find as
-// `dos_name`, if there is one.
-std::optional<std::string> find_entry(const std::string& dir, std::string_view dos_name);
-
 // Host path of a file named on the command line: a DOS path with a drive or a
 // backslash through the drive mapping, a bare name in the current directory
 // (an existing entry found without regard to case, else the name as written).

@@ -81,13 +81,6 @@ std::optional<std::vector<std::string>> read_host_dir(const std::string& dir) {
     return names;
 }
 
-// Name order ignoring case; names that differ only in case keep a fixed order.
-bool name_order(const std::string& a, const std::string& b) {
-    if (less_nocase(a, b)) return true;
-    if (less_nocase(b, a)) return false;
-    return a < b;
-}
-
 enum class Kind { directory, file };
 
 bool host_is(const std::string& path, Kind kind) {
@@ -106,26 +99,6 @@ char drive_letter(char c) {
 
 bool is_letter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// The host name in `dir` that a DOS name stands for: the one spelt exactly
-// so, else the first in name order that matches ignoring case, else the name
-// as written.
-std::string host_name_in(const std::string& dir, const std::string& dos) {
-    std::optional<std::string> best_host;
-    std::string best_dos;
-    if (auto names = read_host_dir(dir)) {
-        for (auto& host : *names) {
-            auto name = dos_name(host);
-            if (!name || !equal_nocase(*name, dos)) continue;
-            if (*name == dos) return host;
-            if (!best_host || name_order(*name, best_dos)) {
-                best_host = host;
-                best_dos = *name;
-            }
-        }
-    }
-    return best_host ? *best_host : cp850_to_utf8(dos);
 }
 
 }  // namespace
@@ -311,6 +284,29 @@ bool Drives::is_directory(std::string_view dos_path) const {
     std::string full = full_path(dos_path);
     if (!ready(full[0])) raise(ErrorCode::DiskNotReady);
     return host_is(host_path(full), Kind::directory);
+}
+
+bool name_order(std::string_view a, std::string_view b) {
+    if (less_nocase(a, b)) return true;
+    if (less_nocase(b, a)) return false;
+    return a < b;
+}
+
+std::string host_name_in(const std::string& dir, std::string_view dos) {
+    std::optional<std::string> best_host;
+    std::string best_dos;
+    if (auto names = read_host_dir(dir)) {
+        for (auto& host : *names) {
+            auto name = dos_name(host);
+            if (!name || !equal_nocase(*name, dos)) continue;
+            if (*name == dos) return host;
+            if (!best_host || name_order(*name, best_dos)) {
+                best_host = host;
+                best_dos = *name;
+            }
+        }
+    }
+    return best_host ? *best_host : cp850_to_utf8(dos);
 }
 
 bool valid_dos_name(std::string_view name) {

@@ -94,6 +94,14 @@ bool valid_dos_name(std::string_view name);
 // The code page 850 form of a host name that DOS could hold.
 std::optional<std::string> dos_name(std::string_view host_name);
 
+// Name order ignoring case; names that differ only in case keep a fixed order.
+bool name_order(std::string_view a, std::string_view b);
+
+// The host name in host directory `dir` that a DOS name stands for: the one
+// spelt exactly so, else the first in name order that matches ignoring case,
+// else the name as written (in UTF-8).
+std::string host_name_in(const std::string& dir, std::string_view dos_name);
+
 // DOS wildcard matching, ignoring case: "*" and "?" as DOS 6 matches them
 // ("*.WAD", "*.*" matches names without a dot too, "DOOM?.EXE").
 bool matches(std::string_view pattern, std::string_view name);
