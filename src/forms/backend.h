@@ -29,10 +29,10 @@ enum class Key {
 
 struct Input {
     enum class Type {
-        Key,    // a key: key, ch, alt
-        Click,  // a left click at a screen cell: row, col, clicks
-        Redraw, // the screen must be drawn again (a resize)
-        Quit,   // the program must end at once (a signal): signal
+        Key,     // a key: key, ch, alt
+        Click,   // a left click at a screen cell: row, col, clicks
+        Redraw,  // the screen must be drawn again (a resize)
+        Quit,    // the program must end at once (a signal): signal
     };
     Type type = Type::Key;
     Key key = Key::None;
@@ -43,6 +43,11 @@ struct Input {
     int signal = 0;        // Quit
 
     static Input key_of(Key k) { return Input{Type::Key, k}; }
+    static Input quit_of(int sig) {
+        Input in{Type::Quit};
+        in.signal = sig;
+        return in;
+    }
     static Input char_of(unsigned char c, bool alt = false) {
         Input in{Type::Key, Key::Char};
         in.ch = c;
@@ -59,7 +64,7 @@ struct Input {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Show this screen (the backend writes only what changed).
     virtual void present(const Screen& screen) = 0;

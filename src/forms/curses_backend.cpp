@@ -184,7 +184,11 @@ struct CursesBackend::Impl {
     void draw();
     void place_cursor();
     void check_size();
+    // A quit that a signal asks for, when there is one and the terminal is
+    // not lent; reads what the signal pipe holds first.
     bool read_signals(Input& quit);
+    // Queue the quits that came through the pipe, redraw after a resize.
+    void read_signal_pipe();
     bool decode(int status, wint_t wch, Input& in);
     bool decode_mouse(Input& in);
     bool decode_sgr_mouse(Input& in);
@@ -490,13 +494,15 @@ void CursesBackend::present(const Screen& screen) {
 }
 
 bool CursesBackend::Impl::read_signals(Input& quit) {
-    if (!pending_quit.empty() && !released) {
-        quit = Input{Input::Type::Quit};
-        quit.signal = pending_quit.front();
-        pending_quit.clear();
-        return true;
-    }
-    if (signal_pipe[0] < 0) return false;
+    // Signals already waiting are answered before the pipe is read again.
+    if ((pending_quit.empty() || released) && signal_pipe[0] >= 0) read_signal_pipe();
+    if (pending_quit.empty() || released) return false;
+    quit = Input::quit_of(pending_quit.front());
+    pending_quit.clear();
+    return true;
+}
+
+void CursesBackend::Impl::read_signal_pipe() {
     unsigned char buf[64];
     ssize_t n;
     bool resize = false;
@@ -516,13 +522,6 @@ bool CursesBackend::Impl::read_signals(Input& quit) {
         check_size();
         if (have_screen) draw();
     }
-    if (!pending_quit.empty() && !released) {
-        quit = Input{Input::Type::Quit};
-        quit.signal = pending_quit.front();
-        pending_quit.clear();
-        return true;
-    }
-    return false;
 }
 
 bool CursesBackend::Impl::decode_mouse(Input& in) {
@@ -615,8 +614,7 @@ bool CursesBackend::Impl::decode(int status, wint_t wch, Input& in) {
             in = Input::key_of(Key::Backspace);
             return true;
         case 3:
-            in = Input{Input::Type::Quit};
-            in.signal = SIGINT;
+            in = Input::quit_of(SIGINT);
             return true;
         case 27: {
             // Escape alone, or Alt with the key that follows at once.
@@ -649,8 +647,7 @@ bool CursesBackend::Impl::decode(int status, wint_t wch, Input& in) {
 Input CursesBackend::wait() {
     Impl& m = *impl_;
     if (m.closed) {
-        Input quit{Input::Type::Quit};
-        return quit;
+        return Input::quit_of(0);
     }
     int dead_reads = 0;
     for (;;) {
@@ -666,17 +663,13 @@ Input CursesBackend::wait() {
         pollfd fds[2] = {{m.in_fd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
         int n = ::poll(fds, signal_pipe[0] >= 0 ? 2 : 1, -1);
         if (n < 0 && errno != EINTR) {
-            in = Input{Input::Type::Quit};
-            in.signal = SIGHUP;
-            return in;
+            return Input::quit_of(SIGHUP);
         }
         if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             // Readable but nothing read, again and again: the terminal is gone.
             if (++dead_reads > 3 ||
                 (fds[0].revents & (POLLHUP | POLLERR) && !(fds[0].revents & POLLIN))) {
-                in = Input{Input::Type::Quit};
-                in.signal = SIGHUP;
-                return in;
+                return Input::quit_of(SIGHUP);
             }
         }
     }
