@@ -1,8 +1,6 @@
 #include "command/dosbox.h"
 
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include <string_view>
 
 #include "command/refusal.h"
+#include "dos/child.h"
 #include "dos/cp850.h"
 #include "dos/error.h"
 
@@ -385,34 +384,19 @@ std::string write_config(Scratch& scratch, const DosboxPlan& plan) {
 // Runs DOSBox and waits, as system() would: the interpreter itself ignores
 // Ctrl+C meanwhile, so that it is there to clean up when DOSBox ends.
 void run_dosbox(const std::string& dosbox, const std::string& conf, const std::string& home) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction old_int {
-    }, old_quit{};
-    sigaction(SIGINT, &ignore, &old_int);
-    sigaction(SIGQUIT, &ignore, &old_quit);
-
+    dos::IgnoreInterrupts ignore;
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
-        sigaction(SIGINT, &old_int, nullptr);
-        sigaction(SIGQUIT, &old_quit, nullptr);
+        ignore.restore();
         // DOSBox keeps its own files under $HOME/.dosbox: not in the user's.
         setenv("HOME", home.c_str(), 1);
         execl(dosbox.c_str(), "dosbox", "-conf", conf.c_str(), static_cast<char*>(nullptr));
         std::fprintf(stderr, "Cannot run %s: %s\n", dosbox.c_str(), std::strerror(errno));
         _exit(127);
     }
-    int saved_errno = errno;
-    if (child > 0) {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    sigaction(SIGINT, &old_int, nullptr);
-    sigaction(SIGQUIT, &old_quit, nullptr);
-    if (child < 0) throw Refusal("Cannot start DOSBox: " + std::string(std::strerror(saved_errno)));
+    if (child < 0) throw Refusal("Cannot start DOSBox: " + std::string(std::strerror(errno)));
+    dos::wait_for(child);
 }
 
 }  // namespace

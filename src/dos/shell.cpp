@@ -2,7 +2,6 @@
 
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dos/child.h"
 #include "dos/error.h"
 #include "dos/terminal.h"
 
@@ -18,29 +18,6 @@ extern char** environ;
 namespace dos {
 
 namespace {
-
-// While the child runs, the keyboard's interrupt and quit belong to it alone,
-// as with system(); the parent's own dispositions come back afterwards.
-class IgnoreInterrupts {
-  public:
-    IgnoreInterrupts() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGINT, &ignore, &saved_int_);
-        sigaction(SIGQUIT, &ignore, &saved_quit_);
-    }
-    ~IgnoreInterrupts() {
-        sigaction(SIGINT, &saved_int_, nullptr);
-        sigaction(SIGQUIT, &saved_quit_, nullptr);
-    }
-    IgnoreInterrupts(const IgnoreInterrupts&) = delete;
-    IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
-
-  private:
-    struct sigaction saved_int_ {};
-    struct sigaction saved_quit_ {};
-};
 
 // The terminal goes to the child and comes back whatever happens.
 class TerminalLoan {
@@ -82,12 +59,6 @@ pid_t start(const std::string& path, char* const argv[]) {
     posix_spawnattr_destroy(&attr);
     if (error != 0) throw RuntimeError(start_failure(error));
     return pid;
-}
-
-void wait_for(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
 }
 
 }  // namespace
