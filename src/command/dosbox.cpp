@@ -12,9 +12,9 @@
 #include <set>
 #include <string_view>
 
+#include "command/files.h"
 #include "command/refusal.h"
 #include "dos/child.h"
-#include "dos/cp850.h"
 #include "dos/error.h"
 
 namespace command {
@@ -69,12 +69,6 @@ bool dosbox_shows_all(const std::string& root, const std::string& host) {
 bool same_directory(const std::string& a, const std::string& b) {
     std::error_code ec;
     return fs::equivalent(a, b, ec);
-}
-
-std::string extension_upper(std::string_view name) {
-    std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) return "";
-    return dos::cp850_upper(name.substr(dot));
 }
 
 // Hands out DOSBox drives: a mapped drive at its own letter on its root, any
@@ -283,15 +277,8 @@ namespace {
 // DOSBox from the host PATH; /usr/bin where no PATH is set.
 std::optional<std::string> find_dosbox() {
     const char* path = std::getenv("PATH");
-    std::string dirs = (path && *path) ? path : "/usr/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        start = end + 1;
-        // An empty entry would mean the current directory: the game's own.
-        if (dir.empty()) continue;
+    // An empty entry would mean the current directory: the game's own.
+    for (const std::string& dir : path_directories((path && *path) ? path : "/usr/bin")) {
         std::string candidate = dir + "/dosbox";
         std::error_code ec;
         if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) {

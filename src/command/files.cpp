@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "command/refusal.h"
+#include "dos/cp850.h"
 #include "dos/drives.h"
 #include "dos/error.h"
 
@@ -42,6 +43,22 @@ std::vector<FileEntry> regular_files(const std::string& dir) {
         return dos::name_order(a.dos_name, b.dos_name);
     });
     return files;
+}
+
+std::vector<std::string> path_directories(std::string_view path) {
+    std::vector<std::string> dirs;
+    while (!path.empty()) {
+        std::size_t colon = path.find(':');
+        std::string_view dir = path.substr(0, colon);
+        if (!dir.empty()) dirs.emplace_back(dir);
+        path = colon == std::string_view::npos ? "" : path.substr(colon + 1);
+    }
+    return dirs;
+}
+
+std::string extension_upper(std::string_view name) {
+    std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? "" : dos::cp850_upper(name.substr(dot));
 }
 
 std::string host_file(std::string_view dos_name) {

@@ -19,6 +19,12 @@ struct FileEntry {
 // Empty when the directory cannot be read.
 std::vector<FileEntry> regular_files(const std::string& dir);
 
+// The non-empty entries of a host PATH value, in order.
+std::vector<std::string> path_directories(std::string_view path);
+
+// The extension of a name with its dot, in upper case (".EXE"); "" for none.
+std::string extension_upper(std::string_view name);
+
 // Host path of a file named on the command line: a DOS path with a drive or a
 // backslash through the drive mapping, a bare name in the current directory
 // (an existing entry found without regard to case, else the name as written).

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "command/dosbox.h"
+#include "command/files.h"
 #include "command/line.h"
 #include "command/refusal.h"
 #include "dos/cp850.h"
@@ -28,11 +29,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> program_extensions = {".COM", ".EXE", ".BAT"};
 
-std::string extension_of(std::string_view name) {
-    std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? "" : dos::cp850_upper(name.substr(dot));
-}
-
 std::string current_directory() {
     char cwd[PATH_MAX];
     return getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
@@ -42,13 +38,9 @@ std::string current_directory() {
 std::vector<std::string> search_directories() {
     std::vector<std::string> dirs = {current_directory()};
     const char* path = std::getenv("PATH");
-    std::string_view rest = path != nullptr ? path : "";
-    while (!rest.empty()) {
-        std::size_t colon = rest.find(':');
-        std::string_view dir = rest.substr(0, colon);
-        // An empty entry is the current directory, which comes first anyway.
-        if (!dir.empty()) dirs.emplace_back(dir);
-        rest = colon == std::string_view::npos ? "" : rest.substr(colon + 1);
+    // An empty entry is the current directory, which comes first anyway.
+    for (std::string& dir : path_directories(path != nullptr ? path : "")) {
+        dirs.push_back(std::move(dir));
     }
     return dirs;
 }
@@ -121,7 +113,7 @@ std::optional<Program> find_program(std::string_view word) {
     if (!dos::valid_dos_name(name)) return std::nullopt;
 
     std::vector<std::string> candidates;
-    std::string extension = extension_of(name);
+    std::string extension = extension_upper(name);
     if (extension.empty()) {
         for (std::string_view ext : program_extensions)
             candidates.push_back(std::string(name) += ext);
@@ -136,7 +128,7 @@ std::optional<Program> find_program(std::string_view word) {
 }
 
 ProgramKind program_kind(const Program& program) {
-    if (extension_of(program.dos_name) == ".BAT") return ProgramKind::Batch;
+    if (extension_upper(program.dos_name) == ".BAT") return ProgramKind::Batch;
     char head[4] = {};
     std::ifstream(program.host_path, std::ios::binary).read(head, sizeof head);
     bool elf = std::string_view(head, 4) == "\177ELF";
