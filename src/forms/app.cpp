@@ -208,7 +208,7 @@ void App::dispatch(const Input& in) {
 }
 
 void App::render(Screen& screen) const {
-    if (panel(7) == 0 && desktop_captured_) {
+    if (panel(7) == 0) {
         screen = desktop_;
     } else {
         screen.fill(0, 0, Screen::rows, Screen::cols, static_cast<unsigned char>(panel(7)),
@@ -220,7 +220,6 @@ void App::render(Screen& screen) const {
         for (const Form* f : z_) f->draw(screen, f == front);
     }
     if (modal_) {
-        screen.cursor_row = screen.cursor_col = -1;
         modal_->draw(screen, panel(17), panel(16));
     }
 }
@@ -245,10 +244,7 @@ void App::close_overlays() {
 }
 
 void App::bring_to_front(Form& f) {
-    if (!f.visible()) return;
-    if (!z_.empty() && z_.back() == &f) return;
-    close_overlays();
-    on_shown(f);
+    if (f.visible()) on_shown(f);
 }
 
 void App::on_shown(Form& f) {
@@ -292,7 +288,6 @@ void App::colour_panel(int index, int value) {
             if (value < 0 || value > 255) throw RuntimeError(ErrorCode::InvalidPropertyValue);
             // 0: what the screen shows now becomes the desktop.
             if (value == 0) desktop_ = screen_;
-            desktop_captured_ = value == 0;
             break;
         default:
             throw RuntimeError(ErrorCode::IllegalFunctionCall);

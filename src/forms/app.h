@@ -97,13 +97,12 @@ class App {
     // What this App stands in for while it lives (a test's App inside another).
     App* previous_app_;
     dos::Terminal* previous_terminal_;
-    std::map<std::string, FormDef> defs_;      // key: upper-case name
+    std::map<std::string, FormDef> defs_;  // key: upper-case name
     std::map<std::string, std::unique_ptr<Form>> forms_;
     std::vector<Form*> z_;  // every shown form, back to front
     bool all_hidden_ = false;
     std::map<int, int> panel_;
     Screen desktop_;  // colour panel 7 = 0: the captured screen
-    bool desktop_captured_ = false;
     Screen screen_;
     std::string report_;
     const MessageBoxWindow* modal_ = nullptr;  // the open message box

@@ -481,10 +481,6 @@ std::string CursesBackend::small_notice(int width, int height) {
            " x " + std::to_string(height) + ".";
 }
 
-int CursesBackend::colours() const {
-    return impl_->colours;
-}
-
 void CursesBackend::present(const Screen& screen) {
     Impl& m = *impl_;
     m.wanted = screen;

@@ -42,9 +42,6 @@ class CursesBackend : public Backend {
     void reclaim() override;
     void close() override;
 
-    // What the terminal can show: 16, 8 or 0 (no colour).
-    int colours() const;
-
     // The notice a too small terminal shows instead of the screen.
     static std::string small_notice(int width, int height);
 

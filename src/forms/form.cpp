@@ -51,7 +51,6 @@ void Form::show() {
     visible_ = true;
     visibility_set_ = true;
     live_focus();
-    shown_before_ = true;
     App::current().on_shown(*this);
 }
 
@@ -229,10 +228,6 @@ bool Form::handle_key(const Input& in) {
     if (!action) return false;
     focus_next(*action == FormAction::Next ? +1 : -1);
     return true;
-}
-
-void Form::key(const Input& in) {
-    handle_key(in);
 }
 
 void Form::click(int row, int col, int clicks) {

@@ -26,7 +26,6 @@ class Form {
     void show();
     void hide();
     bool visible() const { return visible_; }
-    void set_visible_flag(bool v) { visible_ = v; }  // for the toolkit
 
     std::string caption() const { return caption_; }
     void set_caption(std::string c) { caption_ = std::move(c); }
@@ -59,9 +58,8 @@ class Form {
     std::vector<Control*> tab_order() const;  // focusable controls
 
     void draw(Screen& screen, bool active) const;
-    // Input for the active form: the focused control first, then the form.
-    void key(const Input& in);
-    // The same, telling whether the control or the form used the key.
+    // Input for the active form: the focused control first, then the form;
+    // true when either used the key.
     bool handle_key(const Input& in);
     void click(int row, int col, int clicks);  // screen coordinates
 
@@ -73,7 +71,6 @@ class Form {
     // The canvas that `c` draws in (clipped to its container's inside).
     Canvas canvas_of(Screen& screen, const Control& c) const;
 
-    bool shown_before() const { return shown_before_; }
     // Whether show() or hide() was ever called: the main form that hid (or
     // showed) itself during its load is not shown again after it.
     bool visibility_set() const { return visibility_set_; }
@@ -88,7 +85,6 @@ class Form {
     std::vector<std::unique_ptr<Control>> controls_;
     Control* focus_ = nullptr;
     bool visible_ = false;
-    bool shown_before_ = false;
     bool visibility_set_ = false;
     std::vector<Control*> draw_order_;  // containers before what they hold
 };

@@ -73,7 +73,7 @@ std::optional<int> ListView::target(const Input& in, int rows) const {
 }
 
 int ListView::first_shown(int rows) const {
-    return std::clamp(top, 0, std::max(0, count() - std::max(1, rows)));
+    return std::clamp(top, 0, last_top(rows));
 }
 
 void ListView::reveal(int rows) {
@@ -85,8 +85,7 @@ void ListView::reveal(int rows) {
 }
 
 void ListView::scroll(int delta, int rows) {
-    top = first_shown(rows) + delta;
-    top = first_shown(rows);  // clamped
+    top = std::clamp(first_shown(rows) + delta, 0, last_top(rows));
 }
 
 bool ListView::key(const Input& in, int height, int width) {

@@ -3,6 +3,7 @@
 // in a single-line frame with a scroll bar when the entries overflow.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ class ListView {
 
     // Draw the frame, the entries (clipped to the width) and the scroll bar.
     void draw(Canvas& canvas, const ListColours& c) const;
+
+  private:
+    // The first entry shown when the last entry is on the last of `rows`.
+    int last_top(int rows) const { return std::max(0, count() - std::max(1, rows)); }
 };
 
 }  // namespace forms

@@ -89,6 +89,7 @@ MessageBoxWindow::MessageBoxWindow(std::string_view text, int set, std::string_v
     height_ = static_cast<int>(lines_.size()) + 7;
     top_ = (Screen::rows - height_) / 2;
     left_ = (Screen::cols - width_) / 2;
+    text_col_ = paint::aligned_col(text_width, width_, Align::Center);
 
     int col = (width_ - buttons_width) / 2;
     for (Button& b : buttons_) {
@@ -138,11 +139,8 @@ void MessageBoxWindow::draw(Screen& screen, int title_fg, int title_bg) const {
     Canvas bar = whole.sub(0, 1, 1, width_ - 2);
     paint::title_bar(bar, title_, title_fg, title_bg, true);
 
-    int text_width = 0;
-    for (const auto& l : lines_) text_width = std::max(text_width, static_cast<int>(l.size()));
-    const int text_col = paint::aligned_col(text_width, width_, Align::Center);
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        whole.text(2 + static_cast<int>(i), text_col, lines_[i], box_fg, box_bg);
+        whole.text(2 + static_cast<int>(i), text_col_, lines_[i], box_fg, box_bg);
 
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const Button& b = buttons_[i];

@@ -46,6 +46,7 @@ class MessageBoxWindow {
     int escape_ = 0;  // the code Escape answers, 0 none
     int focus_ = 0;
     int top_ = 0, left_ = 0, height_ = 0, width_ = 0;
+    int text_col_ = 0;  // where the lines start, the widest centred
 };
 
 }  // namespace forms

@@ -17,13 +17,15 @@ struct Cell {
 };
 
 class Screen {
-public:
+  public:
     static constexpr int rows = 25;
     static constexpr int cols = 80;
 
     Cell& at(int row, int col) { return cells_[row * cols + col]; }
     const Cell& at(int row, int col) const { return cells_[row * cols + col]; }
-    static bool inside(int row, int col) { return row >= 0 && row < rows && col >= 0 && col < cols; }
+    static bool inside(int row, int col) {
+        return row >= 0 && row < rows && col >= 0 && col < cols;
+    }
 
     // Drawing, clipped to the screen.
     void put(int row, int col, unsigned char ch, int fg, int bg);
@@ -42,14 +44,14 @@ public:
 
     bool operator==(const Screen&) const = default;
 
-private:
+  private:
     std::array<Cell, rows * cols> cells_{};
 };
 
 // A rectangle of the screen with its own origin; drawing outside it is
 // clipped. Controls draw through one, in coordinates of their own.
 class Canvas {
-public:
+  public:
     Canvas(Screen& screen, int top, int left, int height, int width);
 
     // A part of this canvas, at (row, col) of it, clipped to it.
@@ -67,7 +69,7 @@ public:
     int top() const { return top_; }
     int left() const { return left_; }
 
-private:
+  private:
     bool visible(int row, int col) const;
 
     Screen* screen_;
@@ -78,7 +80,6 @@ private:
 // Code page 850 glyphs the toolkit draws with.
 namespace glyph {
 constexpr unsigned char light_shade = 176;
-constexpr unsigned char medium_shade = 177;
 constexpr unsigned char full_block = 219;
 constexpr unsigned char single_h = 196, single_v = 179;
 constexpr unsigned char single_tl = 218, single_tr = 191, single_bl = 192, single_br = 217;
