@@ -700,12 +700,9 @@ void CursesBackend::reclaim() {
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
     m.check_size();
     clearok(curscr, TRUE);
+    // The next present() draws everything.
     m.full = true;
-    if (m.have_screen) {
-        m.draw();
-    } else {
-        wrefresh(stdscr);
-    }
+    if (!m.have_screen) wrefresh(stdscr);
 }
 
 void CursesBackend::close() {
