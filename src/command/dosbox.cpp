@@ -27,9 +27,7 @@ namespace {
 constexpr char first_spare = 'C';
 constexpr char last_spare = 'Y';
 
-bool is_letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+// Short names for DOSBox are plain ASCII.
 char upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -80,8 +78,9 @@ class Mounter {
         // Letters that the tail writes as drives stay free even when they are
         // not mapped, so that those words keep meaning what they said.
         for (std::size_t i = 0; i + 1 < tail.size(); ++i) {
-            if (tail[i + 1] == ':' && is_letter(tail[i]) && (i == 0 || tail[i - 1] == ' ')) {
-                taken_.insert(upper(tail[i]));
+            if (i > 0 && tail[i - 1] != ' ') continue;
+            if (auto letter = dos::drive_of(std::string_view(tail).substr(i))) {
+                taken_.insert(*letter);
             }
         }
     }
@@ -169,8 +168,8 @@ struct PathWord {
 // The directory a word of the tail names (itself or the one holding it), if
 // it is a DOS path on a mapped drive and that directory exists.
 std::optional<PathWord> path_word(const dos::Drives& drives, const std::string& word) {
-    bool with_drive = word.size() >= 2 && word[1] == ':' && is_letter(word[0]);
-    if (with_drive ? !drives.mapped(upper(word[0])) : word.find('\\') == std::string::npos) {
+    std::optional<char> drive = dos::drive_of(word);
+    if (drive ? !drives.mapped(*drive) : word.find('\\') == std::string::npos) {
         return std::nullopt;
     }
     try {
@@ -188,7 +187,7 @@ std::optional<PathWord> path_word(const dos::Drives& drives, const std::string& 
 }
 
 bool absolute(const std::string& word) {
-    return word.size() >= 3 && word[1] == ':' && is_letter(word[0]) && word[2] == '\\';
+    return dos::drive_of(word) && word.size() >= 3 && word[2] == '\\';
 }
 
 }  // namespace

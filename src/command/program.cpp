@@ -146,9 +146,8 @@ std::vector<std::string> host_arguments(std::string_view tail) {
     std::vector<std::string> arguments;
     const dos::Drives& drives = dos::Drives::system();
     for (const std::string& word : split_blanks(tail)) {
-        bool dos_path =
-            word.size() >= 3 && word[1] == ':' && word[2] == '\\' &&
-            drives.mapped(static_cast<char>(dos::cp850_upper(static_cast<unsigned char>(word[0]))));
+        std::optional<char> drive = dos::drive_of(word);
+        bool dos_path = drive && word.size() >= 3 && word[2] == '\\' && drives.mapped(*drive);
         if (dos_path) {
             try {
                 arguments.push_back(drives.host_path(drives.full_path(word)));

@@ -181,8 +181,8 @@ std::string Drives::current_dir(char letter) const {
 std::string Drives::full_path(std::string_view path) const {
     char letter = current_;
     std::string_view rest = path;
-    if (path.size() >= 2 && path[1] == ':' && is_letter(path[0])) {
-        letter = drive_letter(path[0]);
+    if (auto drive = drive_of(path)) {
+        letter = *drive;
         rest = path.substr(2);
     }
     auto it = drives_.find(letter);
@@ -284,6 +284,11 @@ bool Drives::is_directory(std::string_view dos_path) const {
     std::string full = full_path(dos_path);
     if (!ready(full[0])) raise(ErrorCode::DiskNotReady);
     return host_is(host_path(full), Kind::directory);
+}
+
+std::optional<char> drive_of(std::string_view name) {
+    if (name.size() < 2 || name[1] != ':' || !is_letter(name[0])) return std::nullopt;
+    return drive_letter(name[0]);
 }
 
 bool name_order(std::string_view a, std::string_view b) {

@@ -102,6 +102,10 @@ bool name_order(std::string_view a, std::string_view b);
 // else the name as written (in UTF-8).
 std::string host_name_in(const std::string& dir, std::string_view dos_name);
 
+// The drive letter, in upper case, of a name that starts with one and a
+// colon ("c:\\DOOM", "D:"), mapped or not.
+std::optional<char> drive_of(std::string_view name);
+
 // DOS wildcard matching, ignoring case: "*" and "?" as DOS 6 matches them
 // ("*.WAD", "*.*" matches names without a dot too, "DOOM?.EXE").
 bool matches(std::string_view pattern, std::string_view name);

@@ -56,7 +56,7 @@ InputFile& open_file(int number) {
 std::string host_file(const std::string& name) {
     const Drives& drives = Drives::system();
     std::string path = name;
-    bool on_drive = name.size() >= 2 && name[1] == ':';
+    bool on_drive = drive_of(name).has_value();
     bool from_root = !name.empty() && (name[0] == '\\' || name[0] == '/');
     if (!on_drive && !from_root) {
         // The process's directory now, which need not be where it started.
