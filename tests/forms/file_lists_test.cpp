@@ -15,6 +15,7 @@
 #include "forms/form.h"
 #include "forms/list_view.h"
 #include "forms/queue_backend.h"
+#include "toolkit.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ using forms::ErrorCode;
 using forms::Input;
 using forms::Key;
 using forms::Kind;
+using forms::testing::error_of;
 
 // C: holds the working directory \home\ann\doom; D: is mapped to a folder
 // that does not exist (a drive without a disk); E: is a second disk.
@@ -95,14 +97,6 @@ class ListsTest : public testing::Test {
         forms::Canvas canvas(s, 0, 0, c(name).height(), c(name).width());
         c(name).draw(canvas, focused);
         return s;
-    }
-    ErrorCode error_of(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const forms::RuntimeError& e) {
-            return e.code();
-        }
-        return ErrorCode{};
     }
     // Screen coordinates of a cell of a control of the shown form.
     Input click_on(const char* name, int row, int col, int clicks = 1) {

@@ -11,6 +11,7 @@
 #include "forms/form.h"
 #include "forms/list_view.h"
 #include "forms/queue_backend.h"
+#include "toolkit.h"
 
 namespace {
 
@@ -65,12 +66,7 @@ class ListBoxTest : public testing::Test {
 };
 
 int code_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const forms::RuntimeError& e) {
-        return static_cast<int>(e.code());
-    }
-    return 0;
+    return static_cast<int>(forms::testing::error_of(f));
 }
 
 TEST_F(ListBoxTest, StartsEmptyWithNothingSelected) {
