@@ -280,12 +280,6 @@ std::vector<std::string> Drives::files(std::string_view dos_path, std::string_vi
     return list(*this, dos_path, Kind::file, pattern);
 }
 
-bool Drives::is_directory(std::string_view dos_path) const {
-    std::string full = full_path(dos_path);
-    if (!ready(full[0])) raise(ErrorCode::DiskNotReady);
-    return host_is(host_path(full), Kind::directory);
-}
-
 std::optional<char> drive_of(std::string_view name) {
     if (name.size() < 2 || name[1] != ':' || !is_letter(name[0])) return std::nullopt;
     return drive_letter(name[0]);

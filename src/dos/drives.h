@@ -72,10 +72,6 @@ class Drives {
     // Errors as for subdirectories.
     std::vector<std::string> files(std::string_view dos_path, std::string_view pattern) const;
 
-    // Does a directory exist there? Raises "Disk not ready" for a drive that
-    // is not ready.
-    bool is_directory(std::string_view dos_path) const;
-
   private:
     struct Drive {
         std::string root;     // host directory, no trailing slash except "/"

@@ -180,13 +180,6 @@ TEST_F(DrivesTest, DirectoryListsShowDirectoriesAndLinksToThem) {
     EXPECT_EQ(d.subdirectories("D:\\"), (Names{"games"}));
     EXPECT_EQ(d.subdirectories("d:\\GAMES"), (Names{"doom", "\x82t\x82"}));
     EXPECT_EQ(d.subdirectories("D:\\games\\doom\\maps"), Names{});
-
-    EXPECT_TRUE(d.is_directory("D:\\"));
-    EXPECT_TRUE(d.is_directory("D:\\Games\\DOOM\\Maps"));
-    EXPECT_TRUE(d.is_directory("D:\\games\\doom\\linkdir"));
-    EXPECT_FALSE(d.is_directory("D:\\games\\doom\\DOOM.WAD"));
-    EXPECT_FALSE(d.is_directory("D:\\games\\doom\\gonedir"));
-    EXPECT_FALSE(d.is_directory("D:\\nosuch"));
 }
 
 TEST_F(DrivesTest, MissingDirectoryIsPathNotFound) {
@@ -202,7 +195,6 @@ TEST_F(DrivesTest, DriveThatIsNotReadyFailsOnEveryUse) {
     Drives d = drives();
     EXPECT_EQ(error_of([&] { d.subdirectories("A:"); }), ErrorCode::DiskNotReady);
     EXPECT_EQ(error_of([&] { d.files("A:\\", "*.*"); }), ErrorCode::DiskNotReady);
-    EXPECT_EQ(error_of([&] { d.is_directory("a:\\"); }), ErrorCode::DiskNotReady);
     EXPECT_EQ(error_of([&] { d.subdirectories("E:\\"); }), ErrorCode::DiskNotReady);
 
     // Once the directory is there, the drive is ready.
