@@ -38,8 +38,18 @@ std::string FileList::pattern() const {
     return pattern_;
 }
 
+// A new pattern never fails: the directory shown may have vanished or its
+// drive gone out since it was reached, and then it lists nothing until a
+// path is set again. (Setting the path still reports such errors.)
 void FileList::set_pattern(std::string pattern) {
-    refresh(path_, pattern);
+    try {
+        refresh(path_, pattern);
+    } catch (const RuntimeError&) {
+        pattern_ = std::move(pattern);
+        view_.entries.clear();
+        view_.index = -1;
+        view_.top = 0;
+    }
 }
 
 std::string FileList::filename() const {

@@ -340,6 +340,16 @@ TEST_F(ListsTest, AFileListPathThatCannotBeReadLeavesItAsItWas) {
     EXPECT_EQ(c("file").filename(), "e1.wad");
 }
 
+TEST_F(ListsTest, ANewPatternForAVanishedDirectoryListsNothing) {
+    c("file").set_path("E:\\games");
+    std::filesystem::remove_all(tree / "e/games");
+    c("file").set_pattern("*.CFG");  // raises nothing
+    EXPECT_EQ(c("file").pattern(), "*.CFG");
+    EXPECT_EQ(c("file").list_count(), 0);
+    EXPECT_EQ(c("file").path(), "E:\\games");
+    EXPECT_EQ(error_of([&] { c("file").set_path("E:\\games"); }), ErrorCode::PathNotFound);
+}
+
 TEST_F(ListsTest, AClickSelectsAFile) {
     forms::form("P").show();
     app.dispatch(click_on("file", 2, 4));
