@@ -7,24 +7,15 @@
 #include <filesystem>
 
 #include "dos/error.h"
+#include "error_of.h"
 #include "scratch.h"
 
 namespace {
 
 using dos::Drives;
 using dos::ErrorCode;
-using dos::RuntimeError;
+using dos_test::error_of;
 using Names = std::vector<std::string>;
-
-template <typename F>
-ErrorCode error_of(F&& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.code();
-    }
-    return ErrorCode{};
-}
 
 const std::string long_name = std::string(251, 'x') + ".wad";  // 255 characters
 

@@ -8,22 +8,13 @@
 
 #include "dos/drives.h"
 #include "dos/error.h"
+#include "error_of.h"
 #include "scratch.h"
 
 namespace {
 
 using dos::ErrorCode;
-using dos::RuntimeError;
-
-template <typename F>
-ErrorCode error_of(F&& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.code();
-    }
-    return ErrorCode{};
-}
+using dos_test::error_of;
 
 // Files in a scratch directory that is the current directory of the DOS view.
 class SeqFileTest : public ::testing::Test {
