@@ -28,6 +28,12 @@ namespace forms {
 
 namespace {
 
+// The terminal has this string capability (terminfo name).
+bool capability(const char* name) {
+    const char* s = tigetstr(name);
+    return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
+}
+
 // Signals reach wait() through a pipe: the handler writes the signal's number.
 int signal_pipe[2] = {-1, -1};
 
@@ -161,6 +167,7 @@ struct CursesBackend::Impl {
     bool have_screen = false;
     bool full = true;    // the next draw repaints everything
     bool small = false;  // the notice is up
+    bool clear_at_end = false;
     int top = 0, left = 0;
     int surround_bg = -1;
 
@@ -245,6 +252,19 @@ void CursesBackend::Impl::start(const Options& options) {
                                  (name ? name : "") + ")");
     }
     set_term(term);
+    // A terminal that cannot place the cursor (TERM=dumb) cannot show a screen.
+    if (!capability("cup")) {
+        endwin();
+        delscreen(term);
+        term = nullptr;
+        restore_signals();
+        if (owned) std::fclose(owned);
+        const char* name = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot drive this terminal (TERM=") +
+                                 (name ? name : "") + "): it cannot move the cursor");
+    }
+    // Without an alternate screen the last picture would stay behind.
+    clear_at_end = !capability("smcup");
     raw();  // Ctrl+C arrives as a key, and no flow control stops the screen
     noecho();
     nonl();
@@ -426,6 +446,12 @@ void CursesBackend::Impl::draw() {
                 std::size_t cut = notice.size();
                 if (cut > width) {
                     cut = notice.rfind(' ', width);
+                    // "60 x 20" stays on one line.
+                    while (cut != std::string::npos && cut > 0 &&
+                           (notice.compare(cut, 3, " x ") == 0 ||
+                            (cut >= 2 && notice.compare(cut - 2, 3, " x ") == 0))) {
+                        cut = notice.rfind(' ', cut - 1);
+                    }
                     if (cut == std::string::npos || cut == 0) cut = width;
                 }
                 mvwaddnstr(stdscr, row++, 0, notice.c_str(), static_cast<int>(cut));
@@ -653,7 +679,9 @@ Input CursesBackend::wait() {
         int st = wget_wch(stdscr, &wch);
         if (st != ERR) {
             dead_reads = 0;
-            if (m.decode(st, wch, in)) return in;
+            // While the notice is up nothing can be seen: keys and clicks
+            // would act blind, so only a quit gets through.
+            if (m.decode(st, wch, in) && (!m.small || in.type == Input::Type::Quit)) return in;
             continue;
         }
         pollfd fds[2] = {{m.in_fd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
@@ -710,6 +738,12 @@ void CursesBackend::close() {
     if (m.closed) return;
     m.closed = true;
     if (!m.released) {
+        if (m.clear_at_end) {
+            wattrset(stdscr, A_NORMAL);
+            wbkgdset(stdscr, ' ');
+            werase(stdscr);
+            wrefresh(stdscr);
+        }
         curs_set(1);
         endwin();
     }

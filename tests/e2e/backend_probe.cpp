@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -112,7 +114,14 @@ forms::Screen base_screen() {
 }  // namespace
 
 int main() {
-    forms::CursesBackend backend;
+    std::optional<forms::CursesBackend> made;
+    try {
+        made.emplace();
+    } catch (const std::exception& e) {
+        std::printf("probe: %s\n", e.what());
+        return 1;
+    }
+    forms::CursesBackend& backend = *made;
     forms::Screen screen = base_screen();
     int count = 0;
     for (;;) {

@@ -219,18 +219,44 @@ TEST(Backend, SmallTerminalShowsANoticeUntilEnlarged) {
         p.t().wait_for_text("Vorun needs a terminal of at least 80 x 25; this one is 70 x 20."))
         << p.t().text();
     EXPECT_FALSE(p.t().contains("Probe"));
-    // Keys still reach the program meanwhile; clicks have nowhere to land.
+    // Nothing can be seen meanwhile, so keys and clicks would act blind:
+    // they are dropped.
     p.t().click(1, 1);
     p.t().type("k");
-    p.t().resize(10, 30);  // narrower than the notice: broken into lines
-    EXPECT_TRUE(p.t().wait_for_text("x 10.")) << p.t().text();
+    p.t().resize(10, 30);  // narrower than the notice: broken at blanks, "30 x 10" kept together
+    EXPECT_TRUE(p.t().wait_for_text("30 x 10.")) << p.t().text();
     EXPECT_EQ(p.t().row(0), "Vorun needs a terminal of at  ");
-    EXPECT_EQ(p.t().row(1), "least 80 x 25; this one is 30 ");
+    EXPECT_EQ(p.t().row(1), "least 80 x 25; this one is    ");
     p.t().resize(25, 80);
-    EXPECT_TRUE(p.t().wait_for_text("#1 char 107 ")) << p.t().text();
+    ASSERT_TRUE(p.t().wait_for_text("Probe")) << p.t().text();
+    p.t().type("j");
+    EXPECT_TRUE(p.t().wait_for_text("#1 char 106 ")) << p.t().text();
     EXPECT_TRUE(p.t().contains("Probe"));
     EXPECT_FALSE(p.t().contains("Vorun needs"));
     EXPECT_EQ(p.t().cell(2, 10).text, "\xe2\x95\x94");
+}
+
+TEST(Backend, TerminalsWithoutCursorAddressingOrAlternateScreen) {
+    {
+        harness::Options o;
+        o.argv = {BACKEND_PROBE};
+        o.env["TERM"] = "dumb";
+        PtyTerminal t(o);
+        auto status = t.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 1);
+        EXPECT_TRUE(t.contains("cannot move the cursor")) << t.text();
+    }
+    {
+        // No alternate screen to leave: the picture is wiped at the end.
+        harness::Options o;
+        o.env["TERM"] = "vt100";
+        Probe p(o);
+        ASSERT_TRUE(p.ready()) << p.t().text();
+        p.t().type("Q");
+        ASSERT_TRUE(p.t().wait_exit());
+        EXPECT_FALSE(p.t().contains("Probe")) << p.t().text();
+    }
 }
 
 TEST(Backend, CursorWhereTheScreenAsksAndTheBell) {
