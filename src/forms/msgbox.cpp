@@ -71,7 +71,8 @@ MessageBoxWindow::MessageBoxWindow(std::string_view text, int set, std::string_v
 
     int buttons_width = 0;
     for (const ButtonDef& b : bs.buttons) {
-        const int w = std::max(10, visible_length(b.caption) + 4);
+        // Room for the frame and the focus marks around the caption.
+        const int w = std::max(10, visible_length(b.caption) + 6);
         unsigned char access = 0;
         const std::string_view cap = b.caption;
         if (const auto amp = cap.find('&'); amp != std::string_view::npos && amp + 1 < cap.size())

@@ -107,17 +107,17 @@ void ScrollBar::click(int row, int col, int clicks) {
 }
 
 void ScrollBar::draw(Canvas& canvas, bool focused) const {
-    // The focused bar is drawn in the focus colour, blue (white on a blue
-    // background).
-    const int focus_ink = bg() == paint::focus_bg ? paint::focus_fg : paint::focus_bg;
-    const int ink = !enabled() ? paint::disabled_fg : focused ? focus_ink : fg();
+    // The focused bar stands out whole, in the focus colours (bright white
+    // on blue), as a focused caption does.
+    const int ink = !enabled() ? paint::disabled_fg : focused ? paint::focus_fg : fg();
+    const int paper = enabled() && focused ? paint::focus_bg : bg();
     const int length = vertical() ? canvas.height() : canvas.width();
-    canvas.fill(0, 0, canvas.height(), canvas.width(), ' ', ink, bg());
+    canvas.fill(0, 0, canvas.height(), canvas.width(), ' ', ink, paper);
     auto put = [&](int pos, unsigned char ch) {
         if (vertical()) {
-            canvas.fill(pos, 0, 1, canvas.width(), ch, ink, bg());
+            canvas.fill(pos, 0, 1, canvas.width(), ch, ink, paper);
         } else {
-            canvas.fill(0, pos, canvas.height(), 1, ch, ink, bg());
+            canvas.fill(0, pos, canvas.height(), 1, ch, ink, paper);
         }
     };
     if (length <= 0) return;

@@ -97,6 +97,18 @@ TEST_F(MessageBox, LongTextIsWrappedInsideTheScreen) {
     EXPECT_EQ(w.lines()[0] + " " + w.lines()[1], text);
 }
 
+TEST_F(MessageBox, TheFocusedButtonHasItsMarksInEverySet) {
+    for (int set : {mb_ok, mb_ok_cancel, mb_yes_no, mb_retry_cancel}) {
+        const MessageBoxWindow w("text", set, "title");
+        Screen s;
+        w.draw(s, 15, 4);
+        const auto& b = w.buttons().front();  // the first has the focus
+        const int row = w.top() + w.button_row() + 1;
+        EXPECT_EQ(s.at(row, w.left() + b.col + 1).ch, glyph::arrow_right) << set;
+        EXPECT_EQ(s.at(row, w.left() + b.col + b.width - 2).ch, glyph::arrow_left) << set;
+    }
+}
+
 TEST_F(MessageBox, QuitWhileOpenEndsTheProgramAsInTheLoop) {
     app.define({.name = "Main", .visible = true, .load = [] { forms::msgbox("x", mb_ok, "t"); }});
     backend.push(Input{.type = Input::Type::Quit, .signal = 15});

@@ -230,6 +230,7 @@ TEST_F(ScrollBarTest, TheFocusedBarIsDrawnInAnotherColour) {
     EXPECT_NE(plain.at(0, 0).fg, focused.at(0, 0).fg);
     EXPECT_EQ(plain.at(0, thumb).fg, 0);  // the control's own colours
     EXPECT_EQ(plain.at(0, thumb).bg, 7);
+    for (int col = 0; col < 20; ++col) EXPECT_EQ(focused.at(0, col).bg, 1) << col;
 }
 
 TEST_F(ScrollBarTest, ADisabledBarIsGreyAndIgnoresTheUser) {
