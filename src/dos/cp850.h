@@ -20,6 +20,9 @@ std::optional<unsigned char> unicode_to_cp850(char32_t u);
 // when `glyphs` is set; otherwise they pass through as the same code points.
 std::string cp850_to_utf8(std::string_view s, bool glyphs = false);
 
+// Appends one Unicode character to `out` as UTF-8.
+void append_utf8(std::string& out, char32_t u);
+
 // UTF-8 text as code page 850; nothing when a character has no code page 850
 // byte or the UTF-8 is malformed.
 std::optional<std::string> utf8_to_cp850(std::string_view s);

@@ -21,24 +21,6 @@ namespace harness {
 
 namespace {
 
-void append_utf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 // Decodes UTF-8; a malformed byte stands for itself.
 std::vector<char32_t> utf8_chars(std::string_view s) {
     std::vector<char32_t> out;
@@ -358,9 +340,9 @@ CellView PtyTerminal::cell(int r, int c) const {
         out.ch = 0;  // the right half of a wide character
     } else {
         out.ch = vc.chars[0] == 0 ? U' ' : static_cast<char32_t>(vc.chars[0]);
-        append_utf8(out.text, out.ch);
+        dos::append_utf8(out.text, out.ch);
         for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && vc.chars[0] && vc.chars[i]; ++i) {
-            append_utf8(out.text, static_cast<char32_t>(vc.chars[i]));
+            dos::append_utf8(out.text, static_cast<char32_t>(vc.chars[i]));
         }
     }
     out.fg = dos_colour(vc.fg, VTERM_COLOR_IS_DEFAULT_FG(&vc.fg));
