@@ -2,12 +2,14 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/arguments.h"
 #include "core/vorun.h"
 #include "dos/drives.h"
 #include "forms/app.h"
 #include "forms/curses_backend.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto status = vorun::handle_arguments(argc, argv)) return *status;
     // Every path the program shows and every file it opens is a DOS path, so
     // the working directory must lie on a drive.
     if (!dos::Drives::system().holds_cwd()) {
