@@ -7,7 +7,7 @@ need=(g++ cmake make pkg-config libncurses-dev)
 for what in "$@"; do
   case "$what" in
     build) ;;
-    test) need+=(libgtest-dev libvterm-dev libbenchmark-dev chocolate-doom freedoom dosbox nasm) ;;
+    test) need+=(libgtest-dev libvterm-dev libbenchmark-dev chocolate-doom freedoom dosbox nasm dpkg-dev) ;;
     example) need+=(chocolate-doom freedoom) ;;
     *) echo "setup.sh: unknown set '$what'" >&2; exit 2 ;;
   esac
