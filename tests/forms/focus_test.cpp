@@ -228,7 +228,7 @@ TEST_F(Toolkit, TheCursorStandsOnTheFocusedControlAndShowsInATextBoxOnly) {
         unsigned char under;  // the character under the cursor
     };
     const Step steps[] = {
-        {"go", 1 + 1, -1, false, 'g'},  // the column is where the caption is
+        {"go", 1 + 1, -1, false, 'g'},      // the column is where the caption is
         {"name", 1 + 4, 1 + 2, true, ' '},  // after "ab"
         {"chk", 1 + 6, 1 + 4, false, 'S'},
     };
