@@ -150,6 +150,7 @@ int App::report_error(const RuntimeError& e) {
 
     screen_.fill(0, 0, Screen::rows, Screen::cols, ' ', 7, 0);
     screen_.cursor_row = screen_.cursor_col = -1;
+    screen_.cursor_visible = false;
     const auto lines = paint::wrap(report_, Screen::cols);
     int row = 0;
     for (const auto& l : lines) screen_.text(row++, 0, l, 7, 0);
@@ -215,6 +216,7 @@ void App::render(Screen& screen) const {
                     panel(6), panel(5));
     }
     screen.cursor_row = screen.cursor_col = -1;
+    screen.cursor_visible = false;
     if (!all_hidden_) {
         const Form* front = modal_ ? nullptr : active();
         for (const Form* f : z_) f->draw(screen, f == front);

@@ -56,12 +56,17 @@ void draw_marked(Canvas& canvas, const Control& c, const char (&mark)[4], std::s
     const int row = (canvas.height() - 1) / 2;
     canvas.text(row, 0, std::string_view(mark, 3), fg, c.bg());
     const int room = canvas.width() - 4;
-    if (room <= 0) return;
+    if (room <= 0) {
+        if (focused) canvas.set_cursor(row, 1);  // inside the mark
+        return;
+    }
     const std::string_view shown = caption.substr(0, static_cast<std::size_t>(room));
-    if (focused)
+    if (focused) {
         canvas.text(row, 4, shown, paint::focus_fg, paint::focus_bg);
-    else
+        canvas.set_cursor(row, 4);
+    } else {
         canvas.text(row, 4, shown, fg, c.bg());
+    }
 }
 
 }  // namespace forms

@@ -14,9 +14,16 @@ constexpr KeyBinding<ButtonAction> button_keys[] = {
     {Key::Char, ' ', ButtonAction::Press},
 };
 
-// The access letter stands out in the caption: yellow when focused, bright
-// white otherwise.
-constexpr int access_fg = 15, access_focus_fg = 14;
+// The access letter is underlined, so that it shows on any terminal; on a
+// light grey or white button it is red as well, which reads there as the
+// labels of the windows do. Elsewhere (the focus mark) it keeps the
+// caption's colour, the one colour sure to read on that paper.
+constexpr int access_fg = 4;
+
+int access_letter_fg(int cap_fg, int cap_bg, bool focused) {
+    if (focused || (cap_bg != 7 && cap_bg != 15)) return cap_fg;
+    return access_fg;
+}
 
 }  // namespace
 
@@ -60,7 +67,10 @@ void draw_button(Canvas& canvas, std::string_view caption, const ButtonLook& loo
     }
     const int marks = look.focused && inner_width >= static_cast<int>(shown.size()) + 4 ? 1 : 0;
     const int room = inner_width - 2 * marks;
-    if (room <= 0) return;
+    if (room <= 0) {
+        if (look.focused) canvas.set_cursor(row, 0);
+        return;
+    }
     if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<std::size_t>(room));
     const int len = static_cast<int>(shown.size());
     const int col = inner_left + marks + paint::aligned_col(len, room, Align::Center);
@@ -77,11 +87,12 @@ void draw_button(Canvas& canvas, std::string_view caption, const ButtonLook& loo
     canvas.text(row, col, shown, cap_fg, cap_bg);
     if (access_at >= 0 && access_at < len && look.enabled)
         canvas.put(row, col + access_at, static_cast<unsigned char>(shown[access_at]),
-                   look.focused ? access_focus_fg : access_fg, cap_bg);
+                   access_letter_fg(cap_fg, cap_bg, look.focused), cap_bg, Cell::underline);
     if (marks) {
         canvas.put(row, inner_left, glyph::arrow_right, fg, look.bg);
         canvas.put(row, inner_left + inner_width - 1, glyph::arrow_left, fg, look.bg);
     }
+    if (look.focused) canvas.set_cursor(row, col);
 }
 
 }  // namespace forms

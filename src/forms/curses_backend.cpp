@@ -400,6 +400,7 @@ void CursesBackend::Impl::put_cell(int row, int col, const Cell& c) {
         if ((c.bg & 7) == 7 || c.bg >= 9) attr |= A_REVERSE;
         if (c.fg >= 8 && !(attr & A_REVERSE)) attr |= A_BOLD;
     }
+    if (c.attr & Cell::underline) attr |= A_UNDERLINE;
     cchar_t cc;
     setcchar(&cc, wc, attr, pair, nullptr);
     mvwadd_wch(stdscr, row, col, &cc);
@@ -423,7 +424,7 @@ void CursesBackend::Impl::place_cursor() {
     if (!small && wanted.cursor_row >= 0 && wanted.cursor_col >= 0 &&
         Screen::inside(wanted.cursor_row, wanted.cursor_col)) {
         wmove(stdscr, top + wanted.cursor_row, left + wanted.cursor_col);
-        curs_set(1);
+        curs_set(wanted.cursor_visible ? 1 : 0);
         leaveok(stdscr, FALSE);
     } else {
         curs_set(0);

@@ -170,6 +170,7 @@ void DriveList::draw(Canvas& canvas, bool focused) const {
     canvas.fill(0, 0, 1, w - 1, ' ', text_fg, text_bg);
     canvas.text(0, 0, drive(), text_fg, text_bg);
     canvas.put(0, w - 1, glyph::line_arrow_down, ink, bg());
+    if (live) canvas.set_cursor(0, 0);
 }
 
 }  // namespace forms

@@ -89,10 +89,18 @@ Form& form(std::string_view name);
 // A control by form and control name, loading the form on first use.
 Control& control(std::string_view form_name, std::string_view control_name);
 
-// The modal message box. Sets: 0 OK; 1 OK, Cancel; 4 Yes, No; 5 Retry, Cancel.
-// Returns 1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No. It runs the toolkit's only
+// The modal message box. Sets: 0 OK; 1 OK, Cancel; 2 Abort, Retry, Ignore;
+// 3 Yes, No, Cancel; 4 Yes, No; 5 Retry, Cancel. Returns 1 OK, 2 Cancel,
+// 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No. It runs the toolkit's only
 // nested loop and returns inside the handler that called it.
-enum : int { mb_ok = 0, mb_ok_cancel = 1, mb_yes_no = 4, mb_retry_cancel = 5 };
+enum : int {
+    mb_ok = 0,
+    mb_ok_cancel = 1,
+    mb_abort_retry_ignore = 2,
+    mb_yes_no_cancel = 3,
+    mb_yes_no = 4,
+    mb_retry_cancel = 5
+};
 enum : int { id_ok = 1, id_cancel = 2, id_retry = 4, id_yes = 6, id_no = 7 };
 int msgbox(const std::string& text, int buttons, const std::string& title);
 

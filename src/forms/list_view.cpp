@@ -190,6 +190,16 @@ void ListView::draw(Canvas& canvas, const ListColours& c) const {
                     std::string_view(label).substr(0, static_cast<size_t>(std::max(0, l.cols))), fg,
                     bg);
     }
+    if (c.focused && l.rows > 0) {
+        // The cursor follows the highlighted entry. With none in sight (none
+        // chosen, an empty list, or scrolled away from it) the focus would
+        // show only on the frame, and an unframed list has none: the first
+        // row shown gets a mark of its own at its left edge, and the cursor.
+        const bool in_sight = index >= first && index < first + l.rows;
+        const int row = l.first_row + (in_sight ? index - first : 0);
+        if (!in_sight) canvas.put(row, 0, glyph::arrow_right, c.mark_fg, c.mark_bg);
+        canvas.set_cursor(row, l.first_col);
+    }
     if (l.bar) {
         const int bar_top = l.first_row;
         canvas.put(bar_top, l.bar_col, glyph::line_arrow_up, c.fg, c.bg);

@@ -31,7 +31,7 @@ struct ListColours {
     bool focused;          // a focused list draws a double-line frame
 };
 
-// A focused list marks its entry bright white on blue, an unfocused one black
+// A focused list marks its entry in the focus colours, an unfocused one black
 // on cyan; a disabled list is all dark grey.
 ListColours list_colours(int fg, int bg, bool enabled, bool focused);
 
@@ -76,7 +76,8 @@ class ListView {
     bool key(const Input& in, int height, int width);
     std::optional<int> click(int row, int col, int height, int width);
 
-    // Draw the frame, the entries (clipped to the width) and the scroll bar.
+    // Draw the frame, the entries (clipped to the width) and the scroll bar;
+    // focused, the terminal's cursor on the highlighted entry.
     void draw(Canvas& canvas, const ListColours& c) const;
 
   private:

@@ -35,7 +35,12 @@ std::vector<std::string> wrap(std::string_view text, int width);
 
 // Disabled controls draw in dark grey.
 constexpr int disabled_fg = 8;
-// The focus mark: the focused control's caption in bright white on blue.
-constexpr int focus_fg = 15, focus_bg = 1;
+// The focus mark: the focused control's caption in black on green. No
+// window uses green, so the focus never looks like a colour that a window
+// gives its own labels (the Load-game window's bright white on blue slot);
+// green has no bright twin to fold into on 8 colours, and without colour a
+// dark background is the only one not shown in reverse video, so the mark
+// stays plain text inside reversed windows and apart from bold highlights.
+constexpr int focus_fg = 0, focus_bg = 2;
 
 }  // namespace forms::paint

@@ -4,9 +4,9 @@
 
 namespace forms {
 
-void Screen::put(int row, int col, unsigned char ch, int fg, int bg) {
+void Screen::put(int row, int col, unsigned char ch, int fg, int bg, unsigned char attr) {
     if (!inside(row, col)) return;
-    at(row, col) = Cell{ch, static_cast<unsigned char>(fg), static_cast<unsigned char>(bg)};
+    at(row, col) = Cell{ch, static_cast<unsigned char>(fg), static_cast<unsigned char>(bg), attr};
 }
 
 void Screen::text(int row, int col, std::string_view s, int fg, int bg) {
@@ -69,8 +69,8 @@ bool Canvas::visible(int row, int col) const {
     return r >= clip_top_ && r < clip_bottom_ && c >= clip_left_ && c < clip_right_;
 }
 
-void Canvas::put(int row, int col, unsigned char ch, int fg, int bg) {
-    if (visible(row, col)) screen_->put(top_ + row, left_ + col, ch, fg, bg);
+void Canvas::put(int row, int col, unsigned char ch, int fg, int bg, unsigned char attr) {
+    if (visible(row, col)) screen_->put(top_ + row, left_ + col, ch, fg, bg, attr);
 }
 
 void Canvas::text(int row, int col, std::string_view s, int fg, int bg) {
@@ -87,10 +87,11 @@ void Canvas::fill(int row, int col, int height, int width, unsigned char ch, int
     screen_->fill(r0, c0, r1 - r0, c1 - c0, ch, fg, bg);
 }
 
-void Canvas::set_cursor(int row, int col) {
+void Canvas::set_cursor(int row, int col, bool visible_cursor) {
     if (visible(row, col)) {
         screen_->cursor_row = top_ + row;
         screen_->cursor_col = left_ + col;
+        screen_->cursor_visible = visible_cursor;
     }
 }
 

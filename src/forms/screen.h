@@ -13,7 +13,11 @@ struct Cell {
     unsigned char ch = ' ';  // code page 850
     unsigned char fg = 7;    // DOS colour 0 to 15
     unsigned char bg = 0;    // DOS colour 0 to 15
+    unsigned char attr = 0;  // Cell::underline, or nothing
     bool operator==(const Cell&) const = default;
+
+    // An access letter: underlined, so that it shows without colour too.
+    static constexpr unsigned char underline = 1;
 };
 
 class Screen {
@@ -28,7 +32,7 @@ class Screen {
     }
 
     // Drawing, clipped to the screen.
-    void put(int row, int col, unsigned char ch, int fg, int bg);
+    void put(int row, int col, unsigned char ch, int fg, int bg, unsigned char attr = 0);
     void text(int row, int col, std::string_view s, int fg, int bg);
     void fill(int row, int col, int height, int width, unsigned char ch, int fg, int bg);
     // Recolour cells, keeping their characters (shadows).
@@ -38,9 +42,13 @@ class Screen {
     std::string row_text(int row) const;
     std::string text_at(int row, int col, int width) const;
 
-    // Where the terminal's cursor stands (a text box being edited); -1: hidden.
+    // Where the terminal's cursor stands: on the focused control, so that
+    // screen readers and braille displays follow the focus; -1: nowhere.
+    // It is shown only where the user types (a text box being edited) and
+    // stands hidden on the caption or the highlighted entry elsewhere.
     int cursor_row = -1;
     int cursor_col = -1;
+    bool cursor_visible = false;
 
     bool operator==(const Screen&) const = default;
 
@@ -60,10 +68,12 @@ class Canvas {
     int height() const { return height_; }
     int width() const { return width_; }
 
-    void put(int row, int col, unsigned char ch, int fg, int bg);
+    void put(int row, int col, unsigned char ch, int fg, int bg, unsigned char attr = 0);
     void text(int row, int col, std::string_view s, int fg, int bg);
     void fill(int row, int col, int height, int width, unsigned char ch, int fg, int bg);
-    void set_cursor(int row, int col);
+    // The cursor at (row, col) of the canvas, shown or not; outside the
+    // canvas, nothing changes.
+    void set_cursor(int row, int col, bool visible = false);
 
     Screen& screen() { return *screen_; }
     int top() const { return top_; }

@@ -107,8 +107,8 @@ void ScrollBar::click(int row, int col, int clicks) {
 }
 
 void ScrollBar::draw(Canvas& canvas, bool focused) const {
-    // The focused bar stands out whole, in the focus colours (bright white
-    // on blue), as a focused caption does.
+    // The focused bar stands out whole, in the focus colours, as a focused
+    // caption does; the cursor stands on its thumb.
     const int ink = !enabled() ? paint::disabled_fg : focused ? paint::focus_fg : fg();
     const int paper = enabled() && focused ? paint::focus_bg : bg();
     const int length = vertical() ? canvas.height() : canvas.width();
@@ -120,6 +120,10 @@ void ScrollBar::draw(Canvas& canvas, bool focused) const {
             canvas.fill(0, pos, canvas.height(), 1, ch, ink, paper);
         }
     };
+    if (focused && enabled()) {
+        const int at = length > 2 ? 1 + thumb() : 0;
+        canvas.set_cursor(vertical() ? at : 0, vertical() ? 0 : at);
+    }
     if (length <= 0) return;
     put(0, vertical() ? glyph::line_arrow_up : glyph::line_arrow_left);
     if (length == 1) return;

@@ -129,7 +129,7 @@ void TextBox::draw(Canvas& canvas, bool focused) const {
         row, col,
         std::string_view(text_).substr(static_cast<size_t>(scroll_), static_cast<size_t>(tw)), ink,
         paper);
-    if (live) canvas.set_cursor(row, col + cursor_ - scroll_);
+    if (live) canvas.set_cursor(row, col + cursor_ - scroll_, true);  // where typing goes
 }
 
 }  // namespace forms

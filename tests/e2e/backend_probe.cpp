@@ -142,6 +142,7 @@ int main() {
             case 'C':
                 screen.cursor_row = 10;
                 screen.cursor_col = 20;
+                screen.cursor_visible = true;
                 break;
             case 'B':
                 backend.beep();

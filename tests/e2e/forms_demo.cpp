@@ -29,7 +29,7 @@ void btnShow_click() {
 }
 
 void btnAsk_click() {
-    int answer = forms::msgbox("Proceed?", forms::mb_ok_cancel, "Question");
+    int answer = forms::msgbox("Proceed?", forms::mb_yes_no_cancel, "Question");
     echo("answer " + std::to_string(answer));
 }
 

@@ -69,6 +69,19 @@ class Demo {
 
 constexpr At gallery_title{1, 10}, files_title{6, 60};
 
+// Where the characters `text` first stand side by side on the screen;
+// {-1, -1} if nowhere.
+At find_cells(const PtyTerminal& t, std::u32string_view text) {
+    for (int r = 0; r < t.rows(); ++r) {
+        for (int c = 0; c + static_cast<int>(text.size()) <= t.cols(); ++c) {
+            std::size_t k = 0;
+            while (k < text.size() && t.cell(r, c + static_cast<int>(k)).ch == text[k]) ++k;
+            if (k == text.size()) return {r, c};
+        }
+    }
+    return {-1, -1};
+}
+
 TEST(Forms, LookOfTheScreen) {
     Demo d;
     ASSERT_TRUE(d.ready()) << d.t().text();
@@ -109,7 +122,9 @@ TEST(Forms, LookOfTheScreen) {
     // The Files window lies behind, its title bar not in the active colours.
     EXPECT_NE(t.row(6).find("Files"), std::string::npos);
     EXPECT_FALSE(d.title_active(files_title));
+    // The first button has the focus: the cursor, hidden, on its caption.
     EXPECT_FALSE(t.cursor_visible());
+    EXPECT_EQ(t.cell(t.cursor().first, t.cursor().second).text, "P");
 }
 
 TEST(Forms, KeysReachTheFocusedControl) {
@@ -200,6 +215,21 @@ TEST(Forms, MessageBoxAnswersInsideTheHandler) {
     auto& t = d.t();
     d.click(ask_button);
     ASSERT_TRUE(t.wait_for_text("Proceed?")) << t.text();
+    t.wait_quiet();
+    // Access letters are underlined, the rest of a caption is not; the
+    // hidden cursor stands on the focused button's caption and moves with
+    // the focus.
+    const At yes = find_cells(t, U"Yes"), no = find_cells(t, U"No");
+    ASSERT_GE(yes.row, 0) << t.text();
+    ASSERT_EQ(no.row, yes.row) << t.text();
+    EXPECT_TRUE(t.cell(yes.row, yes.col).underline);
+    EXPECT_FALSE(t.cell(yes.row, yes.col + 1).underline);
+    EXPECT_TRUE(t.cell(no.row, no.col).underline);
+    EXPECT_FALSE(t.cursor_visible());
+    EXPECT_EQ(t.cursor(), std::make_pair(yes.row, yes.col));
+    t.key(Key::Tab);
+    EXPECT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(no.row, no.col); }))
+        << t.cursor().first << "," << t.cursor().second;
     d.click(press_button);  // modal: the window behind gets nothing
     t.key(Key::Escape);
     EXPECT_TRUE(d.echoes("answer 2")) << d.echo();
@@ -207,7 +237,7 @@ TEST(Forms, MessageBoxAnswersInsideTheHandler) {
     d.click(ask_button);
     ASSERT_TRUE(t.wait_for_text("Proceed?"));
     t.key(Key::Enter);
-    EXPECT_TRUE(d.echoes("answer 1")) << d.echo();
+    EXPECT_TRUE(d.echoes("answer 6")) << d.echo();
 }
 
 TEST(Forms, ResizeRedrawsAndATooSmallTerminalWaits) {

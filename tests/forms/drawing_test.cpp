@@ -1,4 +1,6 @@
 // What windows and the controls of this toolkit look like in the cell buffer.
+#include <tuple>
+
 #include "forms/paint.h"
 #include "toolkit.h"
 
@@ -123,12 +125,15 @@ TEST_F(Drawing, AWindowHasADoubleFrameATitleBarAndAShadow) {
 }
 
 TEST_F(Drawing, ButtonsAreBoxesWithTheFocusMarked) {
-    // Focused: the caption bright white on blue between arrow marks.
+    // Focused: the caption black on green between arrow marks, the hidden
+    // cursor on its first letter.
     const Screen& s = drawn();
     EXPECT_EQ(s.text_at(3, 4, 12), "\xda" + std::string(10, '\xc4') + "\xbf");
     EXPECT_EQ(s.text_at(4, 4, 12), "\xb3\x10   OK   \x11\xb3");
-    EXPECT_EQ(s.at(4, 9), (Cell{'O', 15, 1}));
+    EXPECT_EQ(s.at(4, 9), (Cell{'O', 0, 2}));
+    EXPECT_EQ(s.at(4, 8), (Cell{' ', 0, 2}));
     EXPECT_EQ(s.at(4, 5), (Cell{glyph::arrow_right, 0, 7}));
+    EXPECT_EQ(std::tuple(s.cursor_row, s.cursor_col, s.cursor_visible), std::tuple(4, 9, false));
     EXPECT_EQ(s.text_at(5, 4, 12), "\xc0" + std::string(10, '\xc4') + "\xd9");
     press(Key::Tab);
     EXPECT_EQ(text(4, 4, 12), "\xb3    OK    \xb3");
@@ -150,11 +155,13 @@ TEST_F(Drawing, CheckAndOptionButtonsShowTheirState) {
     EXPECT_EQ(text(6, 4, 5), "[ ] -");
     EXPECT_EQ(text(8, 4, 3), "( )");
     EXPECT_EQ(text(9, 4, 3), "(\x07)");
-    // The focused one has its caption bright white on blue.
+    // The focused one has its caption black on green, the hidden cursor on it.
     press(Key::Tab);
     EXPECT_EQ(focused("W"), "fast");
-    EXPECT_EQ(drawn().at(6, 8), (Cell{'-', 15, 1}));
-    EXPECT_EQ(drawn().at(6, 13), (Cell{' ', 0, 7}));
+    const Screen& s = drawn();
+    EXPECT_EQ(s.at(6, 8), (Cell{'-', 0, 2}));
+    EXPECT_EQ(s.at(6, 13), (Cell{' ', 0, 7}));
+    EXPECT_EQ(std::tuple(s.cursor_row, s.cursor_col, s.cursor_visible), std::tuple(6, 8, false));
 }
 
 TEST_F(Drawing, LabelsAlignAndClipAndPictureBoxesFrameTheirLabels) {
@@ -173,6 +180,7 @@ TEST_F(Drawing, LabelsAlignAndClipAndPictureBoxesFrameTheirLabels) {
     for (int i = 0; i < 3; ++i) press(Key::Tab);
     ASSERT_EQ(focused("W"), "pic");
     EXPECT_EQ(drawn().at(3, 24).ch, glyph::double_tl);
+    EXPECT_EQ(std::pair(drawn().cursor_row, drawn().cursor_col), std::pair(4, 25));
     // Hidden, it takes its labels with it.
     ctl("W", "pic").set_visible(false);
     EXPECT_EQ(text(5, 24, 15), std::string(15, ' '));

@@ -165,7 +165,7 @@ TEST_F(ListsTest, TheDropDownOpensOverTheFormAndChoosesADrive) {
     const int top = f.inner_top() + 2, left = f.inner_left() + 22;
     EXPECT_EQ(backend.last.at(top, left).ch, forms::glyph::double_tl);
     EXPECT_EQ(backend.last.text_at(top + 1, left + 1, 2), "c:");
-    EXPECT_EQ(backend.last.at(top + 1, left + 1).bg, 1);  // the current drive marked
+    EXPECT_EQ(backend.last.at(top + 1, left + 1).bg, 2);  // the current drive marked
     EXPECT_EQ(backend.last.text_at(top + 3, left + 1, 2), "e:");
     press(Key::Down);
     EXPECT_TRUE(log.empty());  // moving in the drop-down chooses nothing yet
@@ -210,7 +210,7 @@ TEST_F(ListsTest, DirListShowsTheWayDownAndTheSubdirectories) {
     EXPECT_EQ(s.text_at(4, 1, 8), "   " + open + "doom");
     EXPECT_EQ(s.text_at(5, 1, 10), "    " + shut + "alpha");
     EXPECT_EQ(s.text_at(7, 1, 9), "    " + shut + "Zeta");
-    EXPECT_EQ(s.at(4, 1).bg, 1);  // the highlight on the path itself
+    EXPECT_EQ(s.at(4, 1).bg, 2);  // the highlight on the path itself
     EXPECT_EQ(s.at(5, 1).bg, 7);
 }
 
@@ -294,7 +294,7 @@ TEST_F(ListsTest, ADeepPathScrollsToItsRowAndClipsLongNames) {
     const forms::Screen s = drawn("dir", true);
     // 9 rows inside the frame: the path's row (the 14th) is the last one shown.
     EXPECT_EQ(c("dir").list_index(), 13);
-    EXPECT_EQ(s.at(9, 1).bg, 1);
+    EXPECT_EQ(s.at(9, 1).bg, 2);
     // Nothing spills over the frame or the scroll bar on the right.
     for (int r = 1; r < 10; ++r) {
         EXPECT_TRUE(s.at(r, 18).ch == forms::glyph::line_arrow_up ||

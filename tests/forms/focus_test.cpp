@@ -199,6 +199,57 @@ TEST_F(Windows, HideAllAndShowAllKeepEachWindowsVisibility) {
 namespace forms::testing {
 namespace {
 
+// The terminal's cursor follows the focus, so that a screen reader does: shown
+// only in a text box, where typing goes; hidden on the caption elsewhere;
+// nowhere when the active window has nothing focused.
+TEST_F(Toolkit, TheCursorStandsOnTheFocusedControlAndShowsInATextBoxOnly) {
+    app.define({.name = "T",
+                .height = 10,
+                .width = 30,
+                .controls = {button("go", 0, 0, 0),
+                             {.kind = Kind::TextBox,
+                              .name = "name",
+                              .row = 4,
+                              .height = 1,
+                              .width = 12,
+                              .tab_index = 1,
+                              .text = "ab"},
+                             {.kind = Kind::CheckBox,
+                              .name = "chk",
+                              .row = 6,
+                              .width = 12,
+                              .caption = "Sound",
+                              .tab_index = 2}}});
+    app.form("T").show();
+    struct Step {
+        const char* focus;
+        int row, col;
+        bool visible;
+        unsigned char under;  // the character under the cursor
+    };
+    const Step steps[] = {
+        {"go", 1 + 1, -1, false, 'g'},      // the column is where the caption is
+        {"name", 1 + 4, 1 + 2, true, ' '},  // after "ab"
+        {"chk", 1 + 6, 1 + 4, false, 'S'},
+    };
+    for (const Step& st : steps) {
+        ASSERT_EQ(focused("T"), st.focus);
+        const Screen& s = drawn();
+        EXPECT_EQ(s.cursor_row, st.row) << st.focus;
+        if (st.col >= 0) {
+            EXPECT_EQ(s.cursor_col, st.col) << st.focus;
+        }
+        EXPECT_EQ(s.cursor_visible, st.visible) << st.focus;
+        ASSERT_TRUE(Screen::inside(s.cursor_row, s.cursor_col)) << st.focus;
+        EXPECT_EQ(s.at(s.cursor_row, s.cursor_col).ch, st.under) << st.focus;
+        press(Key::Tab);
+    }
+    app.define({.name = "Empty", .row = 15, .height = 5, .width = 10});
+    app.form("Empty").show();
+    EXPECT_EQ(drawn().cursor_row, -1);
+    EXPECT_FALSE(drawn().cursor_visible);
+}
+
 // A drive list's drop-down lies over the window while it is open: a click
 // on it goes to it; any other click or key closes it and then acts.
 TEST_F(Toolkit, AnOpenDropDownClosesOnAnyOtherInput) {

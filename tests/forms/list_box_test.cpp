@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "forms/app.h"
@@ -204,12 +206,43 @@ TEST_F(ListBoxTest, DrawsEntriesInAFrameWithTheSelectionMarked) {
     EXPECT_EQ(unfocused.at(1, 19).ch, forms::glyph::single_v);
     // The selected entry across the list's width, in the focus colours or not.
     for (int col = 1; col < 19; ++col) {
-        EXPECT_EQ(focused.at(2, col).bg, 1);
-        EXPECT_EQ(focused.at(2, col).fg, 15);
+        EXPECT_EQ(focused.at(2, col).bg, 2);
+        EXPECT_EQ(focused.at(2, col).fg, 0);
         EXPECT_EQ(unfocused.at(2, col).bg, 3);
     }
     EXPECT_EQ(focused.at(1, 1).bg, 7);
     EXPECT_EQ(focused.at(1, 1).fg, 0);
+    // The hidden cursor on the selected entry; the frame is left alone.
+    EXPECT_EQ(std::tuple(focused.cursor_row, focused.cursor_col, focused.cursor_visible),
+              std::tuple(2, 1, false));
+    EXPECT_EQ(focused.at(2, 0).ch, forms::glyph::double_v);
+    EXPECT_EQ(unfocused.cursor_row, -1);
+}
+
+// With no selected entry in sight, the focus must not hang on the frame's
+// line alone: the first row shown carries a mark, and the cursor.
+TEST_F(ListBoxTest, AFocusedListWithNothingSelectedInSightIsMarked) {
+    struct Case {
+        const char* what;
+        int entries, index;
+        int scroll;  // rows scrolled after selecting
+    };
+    const Case cases[] = {
+        {"empty", 0, -1, 0},
+        {"nothing selected", 3, -1, 0},
+        {"selection scrolled away", 12, 0, 5},
+    };
+    for (const Case& c : cases) {
+        list().clear();
+        fill(c.entries);
+        list().set_list_index(c.index);
+        for (int i = 0; i < c.scroll; ++i) list().click(5, 19, 1);  // the bar's down arrow
+        const forms::Screen focused = drawn(true), unfocused = drawn(false);
+        EXPECT_EQ(focused.at(1, 0), (forms::Cell{forms::glyph::arrow_right, 0, 2})) << c.what;
+        EXPECT_EQ(unfocused.at(1, 0).ch, forms::glyph::single_v) << c.what;
+        EXPECT_EQ(std::pair(focused.cursor_row, focused.cursor_col), std::pair(1, 1)) << c.what;
+        EXPECT_FALSE(focused.cursor_visible) << c.what;
+    }
 }
 
 TEST_F(ListBoxTest, AnOverflowingListScrollsToTheSelectionAndShowsAScrollBar) {

@@ -2,6 +2,9 @@
 // waits inside the handler that called it while nothing else reacts.
 #include "forms/msgbox.h"
 
+#include <tuple>
+#include <utility>
+
 #include "toolkit.h"
 
 namespace forms::testing {
@@ -97,15 +100,43 @@ TEST_F(MessageBox, LongTextIsWrappedInsideTheScreen) {
     EXPECT_EQ(w.lines()[0] + " " + w.lines()[1], text);
 }
 
-TEST_F(MessageBox, TheFocusedButtonHasItsMarksInEverySet) {
-    for (int set : {mb_ok, mb_ok_cancel, mb_yes_no, mb_retry_cancel}) {
+// The focused button carries the arrows and the hidden cursor on its caption;
+// every access letter is underlined, red on an unfocused button (black on
+// light grey around it) and the caption's own black on the focused one, so
+// that it reads on both.
+TEST_F(MessageBox, TheFocusedButtonIsMarkedAndAccessLettersAreUnderlinedInEverySet) {
+    for (int set = 0; set < 6; ++set) {
         const MessageBoxWindow w("text", set, "title");
         Screen s;
         w.draw(s, 15, 4);
-        const auto& b = w.buttons().front();  // the first has the focus
         const int row = w.top() + w.button_row() + 1;
-        EXPECT_EQ(s.at(row, w.left() + b.col + 1).ch, glyph::arrow_right) << set;
-        EXPECT_EQ(s.at(row, w.left() + b.col + b.width - 2).ch, glyph::arrow_left) << set;
+        for (std::size_t i = 0; i < w.buttons().size(); ++i) {
+            const auto& b = w.buttons()[i];
+            const bool focused = i == 0;  // the first has the focus
+            std::string shown = b.caption;
+            const auto amp = shown.find('&');
+            if (amp != std::string::npos) shown.erase(amp, 1);
+            const std::string cells = s.text_at(row, w.left() + b.col, b.width);
+            const auto at = cells.find(shown);
+            ASSERT_NE(at, std::string::npos) << set << " " << shown;
+            const int col = w.left() + b.col + static_cast<int>(at);
+            if (focused) {
+                EXPECT_EQ(s.at(row, w.left() + b.col + 1).ch, glyph::arrow_right) << set;
+                EXPECT_EQ(s.at(row, w.left() + b.col + b.width - 2).ch, glyph::arrow_left) << set;
+                EXPECT_EQ(std::tuple(s.cursor_row, s.cursor_col, s.cursor_visible),
+                          std::tuple(row, col, false))
+                    << set;
+            }
+            for (std::size_t k = 0; k < shown.size(); ++k) {
+                const Cell& c = s.at(row, col + static_cast<int>(k));
+                const bool letter = k == amp;
+                EXPECT_EQ(c.attr, letter ? Cell::underline : 0) << set << " " << shown << " " << k;
+                const int paper = focused ? 2 : 7;
+                const int ink = letter && !focused ? 4 : 0;
+                EXPECT_EQ((std::pair<int, int>(c.fg, c.bg)), std::pair(ink, paper))
+                    << set << " " << shown << " " << k;
+            }
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "forms/app.h"
@@ -226,11 +227,15 @@ TEST_F(ScrollBarTest, TheTurboBarShowsItsEndsOnlyAtTheEnds) {
 TEST_F(ScrollBarTest, TheFocusedBarIsDrawnInAnotherColour) {
     const forms::Screen plain = drawn("big", false), focused = drawn("big", true);
     const int thumb = 1 + sb("big").thumb();
-    EXPECT_NE(plain.at(0, thumb).fg, focused.at(0, thumb).fg);
-    EXPECT_NE(plain.at(0, 0).fg, focused.at(0, 0).fg);
+    EXPECT_NE(plain.at(0, thumb), focused.at(0, thumb));
+    EXPECT_NE(plain.at(0, 0), focused.at(0, 0));
     EXPECT_EQ(plain.at(0, thumb).fg, 0);  // the control's own colours
     EXPECT_EQ(plain.at(0, thumb).bg, 7);
-    for (int col = 0; col < 20; ++col) EXPECT_EQ(focused.at(0, col).bg, 1) << col;
+    for (int col = 0; col < 20; ++col) EXPECT_EQ(focused.at(0, col).bg, 2) << col;
+    // The hidden cursor on the thumb, so that a screen reader reads it.
+    EXPECT_EQ(std::tuple(focused.cursor_row, focused.cursor_col, focused.cursor_visible),
+              std::tuple(0, thumb, false));
+    EXPECT_EQ(plain.cursor_row, -1);
 }
 
 TEST_F(ScrollBarTest, ADisabledBarIsGreyAndIgnoresTheUser) {

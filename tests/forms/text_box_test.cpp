@@ -124,6 +124,7 @@ TEST_F(TextBoxTest, TheTerminalCursorStandsAtTheCaretWhileFocused) {
     forms::Screen s = drawn(box(), true);
     EXPECT_EQ(s.cursor_row, 1);
     EXPECT_EQ(s.cursor_col, 1 + 5);
+    EXPECT_TRUE(s.cursor_visible);  // shown where typing goes
     box().key(Input::key_of(Key::Home));
     s = drawn(box(), true);
     EXPECT_EQ(s.cursor_col, 1);

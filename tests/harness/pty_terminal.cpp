@@ -349,6 +349,7 @@ CellView PtyTerminal::cell(int r, int c) const {
     out.bg = dos_colour(vc.bg, VTERM_COLOR_IS_DEFAULT_BG(&vc.bg));
     out.bold = vc.attrs.bold;
     out.reverse = vc.attrs.reverse;
+    out.underline = vc.attrs.underline != 0;
     return out;
 }
 

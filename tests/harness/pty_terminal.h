@@ -60,6 +60,7 @@ struct CellView {
     int fg = default_colour, bg = default_colour;
     bool bold = false;
     bool reverse = false;
+    bool underline = false;
 };
 
 struct ExitStatus {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "core/number_text.h"
 #include "session.h"
@@ -128,6 +130,36 @@ TEST_F(ValueWindows, LoadGameHighlightMovesWithTheScrollBar) {
     EXPECT_EQ(bar.value(), 3);
     expect_highlight(3);
     EXPECT_EQ(vorun::build_command_line(), "DOOM  -DEVPARM -LOADGAME 3 ");
+}
+
+// The window's own highlight is bright white on blue: the focus, on the
+// scroll bar or on the button, must not look like it, and the terminal's
+// cursor (hidden) stands on whichever has the focus.
+TEST_F(ValueWindows, TheFocusDoesNotLookLikeTheSlotHighlight) {
+    press("Form1", "Loadgame");
+    const forms::Form& f = forms::form("Ldgame");
+    const auto look = [](const forms::Cell& c) { return std::pair<int, int>(c.fg, c.bg); };
+    ctl("Ldgame", "ldgamescroll").set_focus();
+    app->present();
+    const forms::Screen& s = backend.last;
+    const forms::Cell& slot = s.at(f.inner_top() + 4, f.inner_left() + 4);
+    ASSERT_EQ(look(slot), std::pair(15, 1));
+    for (int r = 3; r <= 10; ++r)
+        EXPECT_NE(look(s.at(f.inner_top() + r, f.inner_left() + 2)), look(slot)) << r;
+    // The thumb, at 0: the row below the up arrow.
+    EXPECT_EQ(std::tuple(s.cursor_row, s.cursor_col, s.cursor_visible),
+              std::tuple(f.inner_top() + 4, f.inner_left() + 2, false));
+
+    ctl("Ldgame", "finishldgame").set_focus();
+    app->present();
+    const forms::Screen& t = backend.last;
+    const int row = f.inner_top() + 12 + 1;
+    const auto at = t.text_at(row, f.inner_left() + 2, 19).find("Finished");
+    ASSERT_NE(at, std::string::npos) << t.row_text(row);
+    const int col = f.inner_left() + 2 + static_cast<int>(at);
+    for (int c = col - 1; c <= col + 8; ++c) EXPECT_NE(look(t.at(row, c)), look(slot)) << c;
+    EXPECT_EQ(std::tuple(t.cursor_row, t.cursor_col, t.cursor_visible),
+              std::tuple(row, col, false));
 }
 
 // Only the untouched "*.LMP" or an empty text unchecks rRecord; the test is
