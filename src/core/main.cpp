@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <exception>
 
+#include "command/interpreter.h"
 #include "core/vorun.h"
 #include "dos/drives.h"
+#include "dos/shell.h"
 #include "forms/app.h"
 #include "forms/curses_backend.h"
 
@@ -17,6 +19,9 @@ int main() {
             stderr);
         return 1;
     }
+    // DIR and DEL of the start-up run here, by the bundled interpreter's own
+    // code, rather than in a child; programs still run through vorun-command.
+    dos::install_in_process_runner(command::run_in_process);
     try {
         forms::CursesBackend backend;
         forms::App app(backend);

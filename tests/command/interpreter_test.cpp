@@ -27,13 +27,14 @@ std::string naming_script(const std::string& name) {
     return "#!/bin/sh\necho " + name + "\nexit 3\n";
 }
 
-TEST(Dir, BareListingOfTheGameKeepsTheNamesOwnCase) {
+TEST(Dir, BareListingOfTheGameShowsItAsDosDoes) {
     struct {
         std::vector<std::string> files;  // a trailing "/" makes a directory
         std::string listing;
     } cases[] = {
         {{"DOOM.EXE"}, "DOOM.EXE\r\n"},
-        {{"doom.exe", "DOOM.WAD"}, "doom.exe\r\n"},
+        {{"doom.exe", "DOOM.WAD"}, "DOOM.EXE\r\n"},
+        {{"Doom.Exe"}, "DOOM.EXE\r\n"},
         {{}, ""},
         {{"DOOM.EXE/", "DOOM.EXE.BAK", "xdoom.exe", ".doom.exe"}, ""},
     };
@@ -67,13 +68,13 @@ TEST(Dir, ListsOnlyNamesDosCouldHoldInNameOrder) {
     std::filesystem::create_symlink(tree / "A.WAD", tree / "link.wad");
 
     EXPECT_EQ(run_command(tree.path(), "DIR *.WAD/B >list").status, 0);
-    // The file gets code page 850 (0x82 is e acute); the terminal gets UTF-8.
-    EXPECT_EQ(read_file(tree / "list"), "A.WAD\r\nb.wad\r\ncaf\x82.wad\r\nlink.wad\r\n");
+    // The file gets code page 850 (0x90 is E acute); the terminal gets UTF-8.
+    EXPECT_EQ(read_file(tree / "list"), "A.WAD\r\nB.WAD\r\nCAF\x90.WAD\r\nLINK.WAD\r\n");
     EXPECT_EQ(run_command(tree.path(), "dir *.wad /b").out,
-              "A.WAD\r\nb.wad\r\ncaf\xc3\xa9.wad\r\nlink.wad\r\n");
+              "A.WAD\r\nB.WAD\r\nCAF\xc3\x89.WAD\r\nLINK.WAD\r\n");
 
     run_command(tree.path(), "dir c /b >> list");
-    EXPECT_EQ(read_file(tree / "list"), "A.WAD\r\nb.wad\r\ncaf\x82.wad\r\nlink.wad\r\nc.txt\r\n");
+    EXPECT_EQ(read_file(tree / "list"), "A.WAD\r\nB.WAD\r\nCAF\x90.WAD\r\nLINK.WAD\r\nC.TXT\r\n");
 }
 
 TEST(Dir, RefusesWhatItDoesNotDo) {

@@ -58,23 +58,28 @@ class ShellCall : public ::testing::Test {
     std::filesystem::path old_cwd_;
 };
 
-TEST_F(ShellCall, GivesTheInterpreterSlashCAndTheLineByteForByte) {
-    const std::string lines[] = {
-        "dir doom.exe /b > 184vrls.tmp",
-        "DOOM -FILE C:\\WADS\\MYLEVEL.WAD -WARP 2 3 -SKILL 4  -DEVPARM -FAST -TURBO  120 ",
-        "  DOOM  ",
-        "DOOM -RECORD \x82T\xe9 \t \r%PATH% $HOME \"q\"",
-        "",
-        std::string(124, 'x'),
+// Every blank kept; the line in the host's encoding, as every host argument.
+TEST_F(ShellCall, GivesTheInterpreterSlashCAndTheLineInTheHostsEncoding) {
+    const std::pair<std::string, std::string> lines[] = {
+        {"dir doom.exe /b > 184vrls.tmp", "dir doom.exe /b > 184vrls.tmp"},
+        {"DOOM -FILE C:\\WADS\\MYLEVEL.WAD -WARP 2 3 -SKILL 4  -DEVPARM -FAST -TURBO  120 ",
+         "DOOM -FILE C:\\WADS\\MYLEVEL.WAD -WARP 2 3 -SKILL 4  -DEVPARM -FAST -TURBO  120 "},
+        {"  DOOM  ", "  DOOM  "},
+        // A record name typed as "\u00e9t\u00e9\u00f1", capitalised in code page 850.
+        {"DOOM  -DEVPARM -RECORD \x90T\x90\xa5 ", "DOOM  -DEVPARM -RECORD \u00c9T\u00c9\u00d1 "},
+        {"DOOM -RECORD \x82T\xe9 \t \r%PATH% $HOME \"q\"",
+         "DOOM -RECORD \u00e9T\u00da \t \r%PATH% $HOME \"q\""},
+        {"", ""},
+        {std::string(124, 'x'), std::string(124, 'x')},
     };
-    for (const std::string& line : lines) dos::shell(line);
+    for (const auto& line : lines) dos::shell(line.first);
     std::vector<RecordedCall> calls = read_recorded_calls(log);
     ASSERT_EQ(calls.size(), std::size(lines));
     for (std::size_t i = 0; i < calls.size(); ++i) {
-        EXPECT_EQ(calls[i], (RecordedCall{"/C", lines[i]}));
+        EXPECT_EQ(calls[i], (RecordedCall{"/C", lines[i].second}));
     }
-    EXPECT_EQ(terminal.released, 6);
-    EXPECT_EQ(terminal.reclaimed, 6);
+    EXPECT_EQ(terminal.released, 7);
+    EXPECT_EQ(terminal.reclaimed, 7);
 }
 
 TEST_F(ShellCall, ALineOverTheLimitRunsNothing) {
