@@ -2,10 +2,16 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
+#include "command/interpreter.h"
 #include "command/support.h"
 #include "dos/error.h"
 #include "dos/terminal.h"
@@ -166,6 +172,93 @@ TEST_F(ShellCall, WithoutComspecTheBundledInterpreterBesideTheProgramRuns) {
     EXPECT_EQ(read_file(tree / "184vrls.tmp"), "DOOM.EXE\r\n");
     dos::shell("del 184vrls.tmp");
     EXPECT_FALSE(read_file(tree / "184vrls.tmp"));
+}
+
+// What a call writes on standard error, caught in a file.
+template <typename F>
+std::string standard_error_of(const Scratch& tree, F&& call) {
+    std::fflush(stderr);
+    int saved = dup(2);
+    int file = open((tree / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 2);
+    close(file);
+    try {
+        call();
+    } catch (...) {
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        throw;
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    return read_file(tree / "stderr").value_or("");
+}
+
+// The user learns which interpreter could not be started.
+TEST_F(ShellCall, AnInterpreterThatCannotStartIsNamed) {
+    const std::string missing = tree / "bin/vorun-command";
+    setenv("COMSPEC", missing.c_str(), 1);
+    std::string said = standard_error_of(tree, [&] {
+        expect_error("DOOM", dos::ErrorCode::IllegalFunctionCall);
+    });
+    EXPECT_NE(said.find(missing), std::string::npos) << said;
+    EXPECT_NE(said.find(std::strerror(ENOENT)), std::string::npos) << said;
+}
+
+// Without COMSPEC the interpreter's own commands run in this process when a
+// runner is installed: no child, the terminal left alone. Programs and every
+// line under COMSPEC still go to a child.
+class InProcessShell : public ShellCall {
+  protected:
+    void SetUp() override {
+        ShellCall::SetUp();
+        unsetenv("COMSPEC");
+        dos::install_in_process_runner(command::run_in_process);
+    }
+    void TearDown() override {
+        dos::install_in_process_runner(nullptr);
+        ShellCall::TearDown();
+    }
+};
+
+TEST_F(InProcessShell, TheStartUpRunsHereWithoutTheTerminal) {
+    tree.file("doom.exe");
+    dos::shell("dir doom.exe /b > 184vrls.tmp");
+    EXPECT_EQ(read_file(tree / "184vrls.tmp"), "DOOM.EXE\r\n");
+    dos::shell("del 184vrls.tmp");
+    EXPECT_FALSE(read_file(tree / "184vrls.tmp"));
+    EXPECT_EQ(terminal.released, 0);
+    EXPECT_EQ(terminal.reclaimed, 0);
+
+    // A program goes to vorun-command, which gets the terminal.
+    tree.file("SETUP.EXE", "#!/bin/sh\necho ran > ran.txt\n", 0755);
+    dos::shell("SETUP.EXE");
+    EXPECT_EQ(read_file(tree / "ran.txt"), "ran\n");
+    EXPECT_EQ(terminal.released, 1);
+
+    // Under COMSPEC the runner is not asked.
+    setenv("COMSPEC", RECORDING_COMSPEC, 1);
+    dos::shell("del 184vrls.tmp");
+    EXPECT_EQ(read_recorded_calls(log), (std::vector<RecordedCall>{{"/C", "del 184vrls.tmp"}}));
+}
+
+// A listing that could not be written, or a stale file the line could not
+// replace, is a run-time error: the caller must not read what the file holds.
+TEST_F(InProcessShell, OutputThatWentWrongIsARunTimeError) {
+    tree.file("DOOM.EXE");
+    tree.file("184vrls.tmp", "DOOM.EXE\r\n", 0444);
+    std::string said = standard_error_of(tree, [&] {
+        expect_error("dir doom.exe /b > 184vrls.tmp", dos::ErrorCode::PermissionDenied);
+    });
+    EXPECT_EQ(said, "Access denied - 184vrls.tmp\n");
+
+    // A refusal that leaves nothing wrong behind is only the interpreter's
+    // message, as from a child.
+    said = standard_error_of(tree, [&] { dos::shell("del nothing.tmp"); });
+    EXPECT_EQ(said, "File not found\n");
+    EXPECT_EQ(terminal.released, 0);
 }
 
 }  // namespace
