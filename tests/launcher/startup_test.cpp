@@ -212,6 +212,37 @@ INSTANTIATE_TEST_SUITE_P(
                   "", false, End::Report, "Permission denied", "", false}),
     [](const testing::TestParamInfo<StartCase>& i) { return std::string(i.param.name); });
 
+// vorun copied without vorun-command starts (its start-up needs no child)
+// but cannot run the game: the run-time error's report, and on the screen
+// left behind, the path of the interpreter that is missing.
+TEST(E2eLaunch, AMissingInterpreterIsNamed) {
+    namespace fs = std::filesystem;
+    GameTree tree;
+    const std::string alone = tree.host("BIN/vorun");
+    fs::create_directories(tree.host("BIN"));
+    fs::copy_file(VORUN_BIN, alone);
+    harness::Options o = options_for(tree, {.recording = false});
+    o.argv = {alone};
+    PtyTerminal t(o);
+    ASSERT_TRUE(t.wait_for_text("Finished")) << t.text();
+    t.key(Key::Enter);
+    ASSERT_TRUE(t.wait_for_text("Run DOOM")) << t.text();
+    t.key(Key::Enter);
+    ASSERT_TRUE(t.wait_for_text("Illegal function call in Vorun.Command1_Click")) << t.text();
+    t.key(Key::Enter);
+    auto status = t.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 1);
+    t.wait_quiet();
+    // The message may wrap at the terminal's edge.
+    std::string flat = t.text();
+    std::erase(flat, '\n');
+    EXPECT_NE(flat.find("cannot start the command interpreter " + tree.host("BIN/vorun-command")),
+              std::string::npos)
+        << t.text();
+    EXPECT_TRUE(t.contains("Illegal function call in Vorun.Command1_Click")) << t.text();
+}
+
 // The About window alone over a desktop of red light shade on black, its red
 // band of yellow text at the top; the temporary file is gone.
 TEST(E2eStartup, AboutAloneOverTheDesktop) {
