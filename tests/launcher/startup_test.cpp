@@ -97,16 +97,26 @@ Seen start_up(const StartCase& c, bool spawned) {
     GameTree tree;
     c.tree(tree);
     harness::Options o = options_for(tree, {.recording = false, .game = false});
-    if (spawned) o.env["COMSPEC"] = VORUN_COMMAND;
+    std::string vorun = VORUN_BIN, interpreter = VORUN_COMMAND;
     std::string prefix = c.shell + " exec";
     if (c.other_user && geteuid() == 0) {
+        // The programs are copied where that user can reach them: the build
+        // tree may lie in a home directory closed to others.
         namespace fs = std::filesystem;
-        fs::permissions(fs::path(tree.drive_c()).parent_path(), fs::perms::owner_all |
-                            fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec);
+        const fs::perms open_dir = fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec;
+        const fs::path base = fs::path(tree.drive_c()).parent_path();
+        fs::permissions(base, open_dir);
+        fs::create_directories(base / "bin");
+        vorun = (base / "bin/vorun").string();
+        interpreter = (base / "bin/vorun-command").string();
+        fs::copy_file(VORUN_BIN, vorun);
+        fs::copy_file(VORUN_COMMAND, interpreter);
         prefix += " setpriv --reuid=65534 --regid=65534 --clear-groups";
     }
-    o.argv = {"/bin/sh", "-c", prefix + " " + c.runner + " \"$0\"", VORUN_BIN};
+    if (spawned) o.env["COMSPEC"] = interpreter;
+    o.argv = {"/bin/sh", "-c", prefix + " " + c.runner + " \"$0\"", vorun};
     PtyTerminal t(o);
     Seen seen;
     const bool ended = t.wait_until([&] {
