@@ -179,14 +179,14 @@ TEST_P(E2eStartupBothWays, SameEndInProcessAndSpawned) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, E2eStartupBothWays,
     testing::Values(
-        StartCase{"GamePresent", [](const GameTree& t) { t.file("DOOM/DOOM.EXE"); }, "", "", false,
+        StartCase{"GamePresent", [](const GameTree& g) { g.file("DOOM/DOOM.EXE"); }, "", "", false,
                   End::About},
         StartCase{"GameMissing", [](const GameTree&) {}, "", "", false, End::NoDoom},
-        StartCase{"LowerCaseName", [](const GameTree& t) { t.file("DOOM/doom.exe"); }, "", "", false,
+        StartCase{"LowerCaseName", [](const GameTree& g) { g.file("DOOM/doom.exe"); }, "", "", false,
                   End::About},
         // The listing is cut after four bytes: what is written is no listing
         // and the program does not claim the game is missing.
-        StartCase{"ListingTooShort", [](const GameTree& t) { t.file("DOOM/DOOM.EXE"); },
+        StartCase{"ListingTooShort", [](const GameTree& g) { g.file("DOOM/DOOM.EXE"); },
                   "trap '' XFSZ;", "prlimit --fsize=4 --", false, End::Report, "Disk full",
                   "File not found"},
         // The game directory on a full file system.
@@ -196,29 +196,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "exec \"$0\"'",
                   false, End::Report, "Disk full", "File not found", true, true},
         StartCase{"UnwritableDirectory",
-                  [](const GameTree& t) {
-                      t.file("DOOM/DOOM.EXE");
-                      chmod(t.game_dir().c_str(), 0555);
+                  [](const GameTree& g) {
+                      g.file("DOOM/DOOM.EXE");
+                      chmod(g.game_dir().c_str(), 0555);
                   },
                   "", "", true, End::Report, "File not found"},
         StartCase{"UnreadableListing",
-                  [](const GameTree& t) {
-                      t.file("DOOM/DOOM.EXE");
-                      chmod(t.game_dir().c_str(), 0777);
+                  [](const GameTree& g) {
+                      g.file("DOOM/DOOM.EXE");
+                      chmod(g.game_dir().c_str(), 0777);
                   },
                   "umask 777;", "", true, End::Report, "File not found"},
         StartCase{"HardLinkedTemporaryFile",
-                  [](const GameTree& t) {
-                      t.file("DOOM/DOOM.EXE");
-                      t.file("other", "keep");
-                      link(t.host("other").c_str(), t.host("DOOM/184vrls.tmp").c_str());
+                  [](const GameTree& g) {
+                      g.file("DOOM/DOOM.EXE");
+                      g.file("other", "keep");
+                      link(g.host("other").c_str(), g.host("DOOM/184vrls.tmp").c_str());
                   },
                   "", "", false, End::About},
         // A stale listing the interpreter may not replace is not read as this
         // run's. (An interpreter named by COMSPEC has only its exit status to
         // say so, and that is ignored.)
         StartCase{"StaleReadOnlyTemporaryFile",
-                  [](const GameTree& t) { t.file("DOOM/184vrls.tmp", "DOOM.EXE\r\n", 0444); }, "",
+                  [](const GameTree& g) { g.file("DOOM/184vrls.tmp", "DOOM.EXE\r\n", 0444); }, "",
                   "", false, End::Report, "Permission denied", "", false}),
     [](const testing::TestParamInfo<StartCase>& i) { return std::string(i.param.name); });
 
