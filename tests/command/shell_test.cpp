@@ -14,6 +14,7 @@
 #include "command/interpreter.h"
 #include "command/support.h"
 #include "dos/error.h"
+#include "dos/error_of.h"
 #include "dos/terminal.h"
 #include "tools/recorded_calls.h"
 
@@ -49,12 +50,8 @@ class ShellCall : public ::testing::Test {
         std::filesystem::current_path(old_cwd_);
     }
     void expect_error(const std::string& line, dos::ErrorCode code) {
-        try {
-            dos::shell(line);
-            ADD_FAILURE() << "no error for a call of " << dos::interpreter_path();
-        } catch (const dos::RuntimeError& error) {
-            EXPECT_EQ(error.code(), code) << error.what();
-        }
+        EXPECT_EQ(dos_test::error_of([&] { dos::shell(line); }), code)
+            << "a call of " << dos::interpreter_path();
     }
 
     Scratch tree;
@@ -232,10 +229,11 @@ TEST_F(InProcessShell, TheStartUpRunsHereWithoutTheTerminal) {
     EXPECT_EQ(terminal.released, 0);
     EXPECT_EQ(terminal.reclaimed, 0);
 
-    // A program goes to vorun-command, which gets the terminal.
-    tree.file("SETUP.EXE", "#!/bin/sh\necho ran > ran.txt\n", 0755);
-    dos::shell("SETUP.EXE");
-    EXPECT_EQ(read_file(tree / "ran.txt"), "ran\n");
+    // A program goes to vorun-command, which gets the terminal; the line's
+    // code page 850 reaches the program as UTF-8, once.
+    tree.file("SETUP.EXE", "#!/bin/sh\nprintf '%s\\n' \"$1\" > ran.txt\n", 0755);
+    dos::shell("SETUP.EXE \x90T\x90\xa5");
+    EXPECT_EQ(read_file(tree / "ran.txt"), "\u00c9T\u00c9\u00d1\n");
     EXPECT_EQ(terminal.released, 1);
 
     // Under COMSPEC the runner is not asked.
