@@ -2,14 +2,14 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command/files.h"
 #include "command/line.h"
 #include "command/refusal.h"
+#include "command/streams.h"
 #include "dos/cp850.h"
 #include "dos/drives.h"
 
@@ -57,44 +57,42 @@ int dir(const Context& context, std::string_view tail) {
     if (pattern.find('.') == std::string::npos) pattern += ".*";
 
     std::string listing;
-    for (const FileEntry& file : regular_files(".")) {
-        if (!dos::matches(pattern, file.dos_name)) continue;
+    for (const FileEntry& file : matching_files(".", pattern)) {
+        std::string shown = listed_name(file.dos_name);
         // A file of the line gets the names in the code page of the line; the
         // terminal shows them in its own.
-        listing += context.output_redirected ? file.dos_name : dos::cp850_to_utf8(file.dos_name);
+        listing += context.output_name.empty() ? dos::cp850_to_utf8(shown) : shown;
         listing += "\r\n";
     }
     if (listing.empty()) throw Refusal("File not found");
-    std::cout << listing << std::flush;
+    write_all(context.io.out, listing, context.output_name);
     return 0;
 }
 
-bool confirm_all() {
-    std::cerr << "All files in directory will be deleted!\nAre you sure (Y/N)? " << std::flush;
-    std::string answer;
-    std::getline(std::cin, answer);
-    return !answer.empty() && dos::cp850_upper(static_cast<unsigned char>(answer[0])) == 'Y';
+bool confirm_all(const Context& context) {
+    write_all(context.io.err, "All files in directory will be deleted!\nAre you sure (Y/N)? ");
+    std::optional<std::string> answer = read_line(context.io.in);
+    return answer && !answer->empty() &&
+           dos::cp850_upper(static_cast<unsigned char>((*answer)[0])) == 'Y';
 }
 
-int del(const Context&, std::string_view tail) {
+int del(const Context& context, std::string_view tail) {
     std::vector<std::string> words = tail_words(tail);
     if (words.empty()) throw Refusal("Required parameter missing");
     if (words.size() > 1) throw Refusal("Too many parameters - " + words[1]);
     std::string pattern = only_here(words[0]);
     if (pattern[0] == '/') throw Refusal("Invalid switch - " + pattern);
-    if ((pattern == "*" || pattern == "*.*") && !confirm_all()) return 1;
+    if (matches_every_name(pattern) && !confirm_all(context)) return 1;
 
-    bool found = false;
+    std::vector<FileEntry> files = matching_files(".", pattern);
+    if (files.empty()) throw Refusal("File not found");
     int status = 0;
-    for (const FileEntry& file : regular_files(".")) {
-        if (!dos::matches(pattern, file.dos_name)) continue;
-        found = true;
+    for (const FileEntry& file : files) {
         if (unlink(file.host_name.c_str()) != 0) {
-            std::cerr << "Access denied - " << dos::cp850_to_utf8(file.dos_name) << '\n';
+            write_all(context.io.err, "Access denied - " + dos::cp850_to_utf8(file.dos_name) + "\n");
             status = 1;
         }
     }
-    if (!found) throw Refusal("File not found");
     return status;
 }
 

@@ -1,12 +1,18 @@
 // The commands that the interpreter carries out itself.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "command/streams.h"
 
 namespace command {
 
 struct Context {
-    bool output_redirected = false;  // standard output goes to a file of the line's
+    Streams io;
+    // The file of the line's that io.out writes to, as the line names it;
+    // empty when the output is the caller's own.
+    std::string output_name;
 };
 
 struct Builtin {

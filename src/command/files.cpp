@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "command/refusal.h"
 #include "dos/cp850.h"
@@ -15,34 +16,104 @@ namespace command {
 
 namespace {
 
-template <typename Visit>
-void for_each_dos_entry(const std::string& dir, Visit visit) {
-    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
-    if (!handle) return;
-    while (dirent* entry = readdir(handle.get())) {
-        std::string host_name = entry->d_name;
-        if (auto dos_name = dos::dos_name(host_name)) visit(host_name, *dos_name);
-    }
-}
-
 bool names_a_path(std::string_view name) {
     return name.find(':') != std::string_view::npos || name.find('\\') != std::string_view::npos;
 }
 
+bool ascii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+// The code page 850 name of a directory entry when it matches the pattern.
+// An ASCII name is the same in both encodings, so the many names of a large
+// directory that do not match cost no conversion and no allocation.
+std::optional<std::string> matching_name(std::string_view host_name, std::string_view pattern) {
+    if (ascii(host_name)) {
+        if (!dos::valid_dos_name(host_name) || !dos::matches(pattern, host_name)) {
+            return std::nullopt;
+        }
+        return std::string(host_name);
+    }
+    auto dos_name = dos::dos_name(host_name);
+    if (!dos_name || !dos::matches(pattern, *dos_name)) return std::nullopt;
+    return dos_name;
+}
+
+// The host name in the current directory that a DOS name stands for: the
+// one spelt exactly so, found without reading the directory, else the first
+// in name order that matches ignoring case, else the name as written.
+std::string host_name_here(std::string_view dos_name) {
+    std::string exact = dos::cp850_to_utf8(dos_name);
+    struct stat st {};
+    if (lstat(exact.c_str(), &st) == 0) return exact;
+    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir("."), closedir);
+    if (!handle) return exact;
+    std::optional<std::string> best_host;
+    std::string best_dos;
+    while (dirent* entry = readdir(handle.get())) {
+        auto name = dos::dos_name(entry->d_name);
+        if (!name || !dos::equal_nocase(*name, dos_name)) continue;
+        if (!best_host || dos::name_order(*name, best_dos)) {
+            best_host = entry->d_name;
+            best_dos = *name;
+        }
+    }
+    return best_host.value_or(exact);
+}
+
 }  // namespace
 
-std::vector<FileEntry> regular_files(const std::string& dir) {
+std::vector<FileEntry> matching_files(const std::string& dir, std::string_view pattern) {
     std::vector<FileEntry> files;
-    for_each_dos_entry(dir, [&](const std::string& host_name, const std::string& dos_name) {
-        struct stat st {};
-        if (stat((dir + "/" + host_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            files.push_back({host_name, dos_name});
+    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
+    if (!handle) return files;
+    while (dirent* entry = readdir(handle.get())) {
+        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) {
+            continue;
         }
-    });
+        // The pattern before any stat: in a directory of many thousands of
+        // entries only the few that match are looked at any further.
+        auto dos_name = matching_name(entry->d_name, pattern);
+        if (!dos_name) continue;
+        std::string host_name = entry->d_name;
+        if (entry->d_type != DT_REG) {
+            struct stat st {};
+            if (stat((dir + "/" + host_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        }
+        files.push_back({std::move(host_name), std::move(*dos_name)});
+    }
     std::sort(files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) {
         return dos::name_order(a.dos_name, b.dos_name);
     });
     return files;
+}
+
+bool matches_every_name(std::string_view pattern) {
+    // A letter in the pattern leaves out the names without it. With only
+    // wildcards and dots, whether a name matches depends on the lengths of its
+    // base and extension alone, so one name of each shape settles it.
+    if (pattern.find_first_not_of("*?.") != std::string_view::npos) return false;
+    for (std::size_t base = 1; base <= 8; ++base) {
+        for (std::size_t extension = 0; extension <= 3; ++extension) {
+            std::string name(base, 'A');
+            if (extension > 0) name += "." + std::string(extension, 'A');
+            if (!dos::matches(pattern, name)) return false;
+        }
+    }
+    return true;
+}
+
+std::string listed_name(std::string_view dos_name) {
+    std::size_t dot = dos_name.find('.');
+    std::size_t base = dot == std::string_view::npos ? dos_name.size() : dot;
+    bool short_name = base >= 1 && base <= 8 &&
+                      (dot == std::string_view::npos ||
+                       (dos_name.size() - dot - 1 >= 1 && dos_name.size() - dot - 1 <= 3 &&
+                        dos_name.find('.', dot + 1) == std::string_view::npos));
+    return short_name ? dos::cp850_upper(dos_name) : std::string(dos_name);
 }
 
 std::vector<std::string> path_directories(std::string_view path) {
@@ -73,7 +144,7 @@ std::string host_file(std::string_view dos_name) {
         }
     }
     if (!dos::valid_dos_name(dos_name)) throw Refusal("Invalid file name - " + shown);
-    return dos::host_name_in(".", dos_name);
+    return host_name_here(dos_name);
 }
 
 }  // namespace command

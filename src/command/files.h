@@ -15,9 +15,17 @@ struct FileEntry {
 };
 
 // Regular files of host directory `dir` (symbolic links count as what they
-// point at) with names that DOS could hold, in name order ignoring case.
-// Empty when the directory cannot be read.
-std::vector<FileEntry> regular_files(const std::string& dir);
+// point at) with names that DOS could hold and that match the DOS pattern,
+// in name order ignoring case. Empty when the directory cannot be read.
+std::vector<FileEntry> matching_files(const std::string& dir, std::string_view pattern);
+
+// A pattern that every name DOS could hold matches ("*.*", "????????.???",
+// "*?.*"): deleting by it empties the directory.
+bool matches_every_name(std::string_view pattern);
+
+// The name as DOS lists it: a valid 8.3 name in upper case, any other name
+// as it is spelt.
+std::string listed_name(std::string_view dos_name);
 
 // The non-empty entries of a host PATH value, in order.
 std::vector<std::string> path_directories(std::string_view path);

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-
-#include <iostream>
+#include <cstdio>
+#include <new>
 #include <string>
 
 #include "command/builtins.h"
@@ -20,70 +20,184 @@ namespace command {
 
 namespace {
 
-// Standard output to the redirection's file, created (or emptied) first, so
-// that it exists even when the command then fails. Only a regular file is
-// written: a symbolic link is not followed (its target stays untouched) and a
-// FIFO or device is refused rather than waited on.
-void redirect_output(const Redirect& redirect) {
-    std::string host = host_file(redirect.name);
-    int flags =
-        O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (redirect.append ? O_APPEND : 0);
-    int fd = open(host.c_str(), flags, 0666);
-    if (fd < 0 && (errno == ELOOP || errno == ENXIO))
-        throw Refusal("Access denied - " + redirect.name);
-    if (fd < 0) throw Refusal("File creation error - " + redirect.name);
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        throw Refusal("Access denied - " + redirect.name);
+// The file of a redirection, open for writing; closed with every write
+// checked, and on a failed write of a file made for the line, removed, so
+// that nobody takes what was written for the whole output.
+class OutputFile {
+  public:
+    explicit OutputFile(const Redirect& redirect) : name_(redirect.name) {
+        host_ = host_file(redirect.name);
+        fd_ = redirect.append ? open_append() : open_replacing();
+        made_ = !redirect.append;
     }
-    if ((!redirect.append && ftruncate(fd, 0) != 0) ||
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        close(fd);
-        throw Refusal("File creation error - " + redirect.name);
+    ~OutputFile() {
+        if (fd_ >= 0) close(fd_);
     }
-    std::cout.flush();
-    dup2(fd, STDOUT_FILENO);
-    close(fd);
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    int fd() const { return fd_; }
+    const std::string& name() const { return name_; }
+
+    // Closes the file; a close that fails loses what was written.
+    void close_checked() {
+        int fd = fd_;
+        fd_ = -1;
+        if (close(fd) != 0 && errno != EINTR) {
+            int error = errno;
+            throw Refusal(write_failure(error, name_), 1, write_fault(error));
+        }
+    }
+    void discard() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        if (made_) unlink(host_.c_str());
+    }
+
+  private:
+    [[noreturn]] void denied() const {
+        // The name still holds whatever it held before the line: its reader
+        // must not take that for this line's output.
+        throw Refusal("Access denied - " + name_, 1, dos::ErrorCode::PermissionDenied);
+    }
+
+    // A file that DOS would call read-only (no write bit) stays as it is,
+    // whoever runs the line.
+    static bool read_only(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+
+    // ">" replaces the name's file with a new one, so that a second link to
+    // the old file (a hard link, a symbolic link) never gets the output.
+    int open_replacing() const {
+        struct stat st {};
+        if (lstat(host_.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) throw Refusal("File creation error - " + name_);
+            if (!S_ISREG(st.st_mode) || read_only(st)) denied();
+            if (unlink(host_.c_str()) != 0 && errno != ENOENT) denied();
+        }
+        int fd = open(host_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) denied();
+        if (fd < 0) throw Refusal("File creation error - " + name_);
+        return fd;
+    }
+
+    // ">>" appends to the file itself, as DOS does, made when it is missing.
+    // Only a regular file is written: a symbolic link is not followed (its
+    // target stays untouched) and a FIFO or device is refused rather than
+    // waited on.
+    int open_append() const {
+        int flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = open(host_.c_str(), flags, 0666);
+        if (fd < 0 && (errno == ELOOP || errno == ENXIO)) denied();
+        if (fd < 0) throw Refusal("File creation error - " + name_);
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || read_only(st)) {
+            close(fd);
+            denied();
+        }
+        if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            close(fd);
+            throw Refusal("File creation error - " + name_);
+        }
+        return fd;
+    }
+
+    std::string name_;
+    std::string host_;
+    int fd_ = -1;
+    bool made_ = false;
+};
+
+// The built-in of a parsed line with its output file: the file is made
+// first, so that it exists even when the command then fails, and closed
+// last, so that a close that fails is reported too.
+int run_builtin(const Builtin& builtin, const Command& command, const Line& parsed,
+                const Streams& io) {
+    Context context{io, ""};
+    std::optional<OutputFile> file;
+    if (parsed.output) {
+        file.emplace(*parsed.output);
+        context.io.out = file->fd();
+        context.output_name = file->name();
+    }
+    try {
+        int status = builtin.run(context, command.tail);
+        if (file) file->close_checked();
+        return status;
+    } catch (const Refusal& refusal) {
+        if (file && refusal.fault()) {
+            file->discard();
+        } else if (file) {
+            file->close_checked();
+        }
+        throw;
+    }
 }
 
-int dispatch(std::string_view line) {
-    Line parsed = parse_line(line);
-    Command command = split_command(parsed.text);
-    Context context;
-    if (parsed.output) {
-        redirect_output(*parsed.output);
-        context.output_redirected = true;
+// Standard output to the redirection's file, for a program that inherits it.
+void redirect_standard_output(const Redirect& redirect) {
+    OutputFile file(redirect);
+    if (dup2(file.fd(), STDOUT_FILENO) < 0) throw Refusal("File creation error - " + redirect.name);
+}
+
+// The refusal's line on the error stream; the status to end with.
+Outcome refused(const Refusal& refusal, const Streams& io) {
+    try {
+        write_all(io.err, dos::cp850_to_utf8(refusal.what()) + "\n");
+    } catch (const Refusal&) {
+        // Nowhere left to say it: the status still says it.
     }
-    if (command.word.empty()) return 0;
-    if (const Builtin* builtin = find_builtin(command.word)) {
-        return builtin->run(context, command.tail);
-    }
-    std::optional<Program> program = find_program(command.word);
-    if (!program) throw Refusal("Bad command or file name");
-    return run_program(*program, command.tail);
+    return {refusal.status(), refusal.fault()};
 }
 
 }  // namespace
 
-int run_line(std::string_view line) {
+std::optional<Outcome> run_own_line(std::string_view line, const Streams& io) {
     try {
-        return dispatch(line);
+        Line parsed = parse_line(line);
+        Command command = split_command(parsed.text);
+        if (command.word.empty()) {
+            // A line of nothing but a redirection still makes its file.
+            if (parsed.output) OutputFile(*parsed.output).close_checked();
+            return Outcome{};
+        }
+        const Builtin* builtin = find_builtin(command.word);
+        if (builtin == nullptr) return std::nullopt;
+        return Outcome{run_builtin(*builtin, command, parsed, io), std::nullopt};
     } catch (const Refusal& refusal) {
-        std::cout.flush();
-        std::cerr << dos::cp850_to_utf8(refusal.what()) << std::endl;
-        return refusal.status();
+        return refused(refusal, io);
+    } catch (const std::bad_alloc&) {
+        return refused(Refusal("Out of memory", 1, dos::ErrorCode::OutOfMemory), io);
     } catch (const std::exception& error) {
         // Nothing should get here; if it does, it still ends in one clear line.
-        std::cout.flush();
-        std::cerr << "vorun-command: " << error.what() << std::endl;
+        return refused(Refusal(std::string("vorun-command: ") + error.what()), io);
+    }
+}
+
+int run_line(std::string_view line) {
+    const Streams standard;
+    if (std::optional<Outcome> outcome = run_own_line(line, standard)) return outcome->status;
+    try {
+        Line parsed = parse_line(line);
+        Command command = split_command(parsed.text);
+        // As in DOS, the output file is made before the program is looked for.
+        if (parsed.output) redirect_standard_output(*parsed.output);
+        std::optional<Program> program = find_program(command.word);
+        if (!program) throw Refusal("Bad command or file name");
+        return run_program(*program, command.tail);
+    } catch (const Refusal& refusal) {
+        std::fflush(stdout);
+        return refused(refusal, standard).status;
+    } catch (const std::exception& error) {
+        // Nothing should get here; if it does, it still ends in one clear line.
+        std::fflush(stdout);
+        std::fprintf(stderr, "vorun-command: %s\n", error.what());
         return 1;
     }
 }
 
 int run_interpreter(int argc, char** argv) {
     if (argc < 2 || !dos::equal_nocase(argv[1], "/C")) {
-        std::cerr << "usage: vorun-command /C LINE" << std::endl;
+        std::fputs("usage: vorun-command /C LINE\n", stderr);
         return 2;
     }
     std::string line;
@@ -91,7 +205,14 @@ int run_interpreter(int argc, char** argv) {
         if (i > 2) line += ' ';
         line += argv[i];
     }
-    return run_line(line);
+    return run_line(dos::utf8_to_cp850(line).value_or(line));
+}
+
+bool run_in_process(const std::string& line) {
+    std::optional<Outcome> outcome = run_own_line(line, Streams{});
+    if (!outcome) return false;
+    if (outcome->fault) throw dos::RuntimeError(*outcome->fault);
+    return true;
 }
 
 }  // namespace command

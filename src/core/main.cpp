@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "command/interpreter.h"
 #include "core/arguments.h"
 #include "core/vorun.h"
 #include "dos/drives.h"
+#include "dos/shell.h"
 #include "forms/app.h"
 #include "forms/curses_backend.h"
 
@@ -19,6 +21,9 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
+    // DIR and DEL of the start-up run here, by the bundled interpreter's own
+    // code, rather than in a child; programs still run through vorun-command.
+    dos::install_in_process_runner(command::run_in_process);
     try {
         forms::CursesBackend backend;
         forms::App app(backend);

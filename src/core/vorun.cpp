@@ -19,20 +19,20 @@ using forms::Kind;
 
 // Tests that DOOM.EXE is in the current directory through the interpreter's
 // bare listing, then greets the user with the About window. The listing must
-// begin with exactly "DOOM.EXE": a lower-case name fails.
+// begin with exactly "DOOM.EXE".
 void Form_load() {
     forms::colour_panel(7, 0);
     forms::colour_panel(16, 4);
     forms::colour_panel(17, 15);
 
-    dos::shell("dir doom.exe /b > 184vrls.tmp");
-    dos::open_input("184vrls.tmp", 1);
     std::string listed;
     try {
+        dos::shell("dir doom.exe /b > 184vrls.tmp");
+        dos::open_input("184vrls.tmp", 1);
         if (!dos::eof(1)) listed = dos::input(8, 1);
     } catch (const dos::RuntimeError&) {
-        // A listing too short to read ends the program with the error's
-        // report, but the temporary file goes whatever the outcome.
+        // Whatever went wrong ends the program with the error's report, but
+        // the temporary file goes whatever the outcome.
         dos::close_all();
         try {
             dos::shell("del 184vrls.tmp");

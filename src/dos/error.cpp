@@ -9,7 +9,10 @@ const char* error_message(ErrorCode code) {
         case ErrorCode::BadFileNumber: return "Bad file number";
         case ErrorCode::FileNotFound: return "File not found";
         case ErrorCode::FileAlreadyOpen: return "File already open";
+        case ErrorCode::DeviceIOError: return "Device I/O error";
+        case ErrorCode::DiskFull: return "Disk full";
         case ErrorCode::InputPastEndOfFile: return "Input past end of file";
+        case ErrorCode::PermissionDenied: return "Permission denied";
         case ErrorCode::DiskNotReady: return "Disk not ready";
         case ErrorCode::PathNotFound: return "Path not found";
         case ErrorCode::InvalidPropertyValue: return "Invalid property value";

@@ -8,8 +8,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "dos/child.h"
+#include "dos/cp850.h"
 #include "dos/error.h"
 #include "dos/terminal.h"
 
@@ -35,8 +37,16 @@ ErrorCode start_failure(int error) {
                                              : ErrorCode::IllegalFunctionCall;
 }
 
+InProcessRunner in_process_runner = nullptr;
+
+const char* comspec() {
+    const char* value = std::getenv("COMSPEC");
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
 // Starts `path` with `argv`; the child's signals are at their defaults and
-// its mask is the parent's. Returns the pid, or raises the start failure.
+// its mask is the parent's. Returns the pid, or raises the start failure
+// after naming the program that could not be started.
 pid_t start(const std::string& path, char* const argv[]) {
     posix_spawnattr_t attr;
     if (int error = posix_spawnattr_init(&attr); error != 0) {
@@ -57,16 +67,22 @@ pid_t start(const std::string& path, char* const argv[]) {
     pid_t pid = 0;
     int error = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, environ);
     posix_spawnattr_destroy(&attr);
-    if (error != 0) throw RuntimeError(start_failure(error));
+    if (error != 0) {
+        std::fprintf(stderr, "vorun: cannot start the command interpreter %s: %s\n", path.c_str(),
+                     std::strerror(error));
+        throw RuntimeError(start_failure(error));
+    }
     return pid;
 }
 
 }  // namespace
 
+void install_in_process_runner(InProcessRunner runner) {
+    in_process_runner = runner;
+}
+
 std::string interpreter_path() {
-    if (const char* comspec = std::getenv("COMSPEC"); comspec != nullptr && *comspec != '\0') {
-        return comspec;
-    }
+    if (const char* value = comspec()) return value;
     char self[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", self, sizeof self);
     // Without this program's own path there is no directory to find the
@@ -84,9 +100,11 @@ void shell(const std::string& line) {
     if (line.size() > max_command_line || line.find('\0') != std::string::npos) {
         throw RuntimeError(ErrorCode::IllegalFunctionCall);
     }
+    if (comspec() == nullptr && in_process_runner != nullptr && in_process_runner(line)) return;
     std::string path = interpreter_path();
     std::string slash_c = "/C";
-    std::string tail = line;
+    // The line is a host argument like any other: in the host's encoding.
+    std::string tail = cp850_to_utf8(line);
     char* argv[] = {path.data(), slash_c.data(), tail.data(), nullptr};
 
     TerminalLoan loan;

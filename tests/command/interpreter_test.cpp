@@ -1,8 +1,16 @@
 // vorun-command itself, run on scratch trees.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
+#include "command/interpreter.h"
 #include "command/support.h"
 #include "tools/recorded_calls.h"
 
@@ -27,13 +35,14 @@ std::string naming_script(const std::string& name) {
     return "#!/bin/sh\necho " + name + "\nexit 3\n";
 }
 
-TEST(Dir, BareListingOfTheGameKeepsTheNamesOwnCase) {
+TEST(Dir, BareListingOfTheGameShowsItAsDosDoes) {
     struct {
         std::vector<std::string> files;  // a trailing "/" makes a directory
         std::string listing;
     } cases[] = {
         {{"DOOM.EXE"}, "DOOM.EXE\r\n"},
-        {{"doom.exe", "DOOM.WAD"}, "doom.exe\r\n"},
+        {{"doom.exe", "DOOM.WAD"}, "DOOM.EXE\r\n"},
+        {{"Doom.Exe"}, "DOOM.EXE\r\n"},
         {{}, ""},
         {{"DOOM.EXE/", "DOOM.EXE.BAK", "xdoom.exe", ".doom.exe"}, ""},
     };
@@ -57,6 +66,28 @@ TEST(Dir, BareListingOfTheGameKeepsTheNamesOwnCase) {
     }
 }
 
+// DOS lists a valid 8.3 name in upper case and a longer one as it is spelt.
+TEST(Dir, ShortNamesInUpperCaseLongOnesAsSpelt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"doom.exe", "DOOM.EXE"},
+        {"Setup.Exe", "SETUP.EXE"},
+        {"noext", "NOEXT"},
+        {"abcdefgh.wad", "ABCDEFGH.WAD"},
+        {"caf\xc3\xa9.wad", "CAF\xc3\x89.WAD"},
+        {"abcdefghi.wad", "abcdefghi.wad"},
+        {"LongLevelName.wad", "LongLevelName.wad"},
+        {"demo.lmpx", "demo.lmpx"},
+        {"a.b.c", "a.b.c"},
+    };
+    for (const auto& [host, listed] : cases) {
+        Scratch tree;
+        tree.file(host);
+        auto run = run_command(tree.path(), "dir /b");
+        EXPECT_EQ(run.status, 0) << host;
+        EXPECT_EQ(run.out, std::string(listed) + "\r\n") << host;
+    }
+}
+
 TEST(Dir, ListsOnlyNamesDosCouldHoldInNameOrder) {
     Scratch tree;
     for (const char* name : {"b.wad", "A.WAD", "c.txt", ".hidden.wad", "two words.wad", "x+y.wad",
@@ -67,13 +98,13 @@ TEST(Dir, ListsOnlyNamesDosCouldHoldInNameOrder) {
     std::filesystem::create_symlink(tree / "A.WAD", tree / "link.wad");
 
     EXPECT_EQ(run_command(tree.path(), "DIR *.WAD/B >list").status, 0);
-    // The file gets code page 850 (0x82 is e acute); the terminal gets UTF-8.
-    EXPECT_EQ(read_file(tree / "list"), "A.WAD\r\nb.wad\r\ncaf\x82.wad\r\nlink.wad\r\n");
+    // The file gets code page 850 (0x90 is E acute); the terminal gets UTF-8.
+    EXPECT_EQ(read_file(tree / "list"), "A.WAD\r\nB.WAD\r\nCAF\x90.WAD\r\nLINK.WAD\r\n");
     EXPECT_EQ(run_command(tree.path(), "dir *.wad /b").out,
-              "A.WAD\r\nb.wad\r\ncaf\xc3\xa9.wad\r\nlink.wad\r\n");
+              "A.WAD\r\nB.WAD\r\nCAF\xc3\x89.WAD\r\nLINK.WAD\r\n");
 
     run_command(tree.path(), "dir c /b >> list");
-    EXPECT_EQ(read_file(tree / "list"), "A.WAD\r\nb.wad\r\ncaf\x82.wad\r\nlink.wad\r\nc.txt\r\n");
+    EXPECT_EQ(read_file(tree / "list"), "A.WAD\r\nB.WAD\r\nCAF\x90.WAD\r\nLINK.WAD\r\nC.TXT\r\n");
 }
 
 TEST(Dir, RefusesWhatItDoesNotDo) {
@@ -109,6 +140,77 @@ TEST(Redirect, WritesOnlyARegularFileAndNeverThroughALink) {
     char byte = 0;
     EXPECT_LE(read(reader, &byte, 1), 0);
     close(reader);
+}
+
+// ">" replaces the file the name stands for, so a second link to that file
+// keeps what it holds; ">>" appends to the file itself. A file the line
+// cannot replace (DOS's read-only) stays as it was, and the line fails aloud.
+TEST(Redirect, ReplacesTheNamesFileAndAppendsToTheFileItself) {
+    struct Case {
+        const char* line;
+        mode_t mode;                  // of the existing 184vrls.tmp, a hard link of "other"
+        const char* listing;          // in 184vrls.tmp afterwards
+        const char* other;            // in "other" afterwards
+        const char* refusal = "";
+    } cases[] = {
+        {"dir doom.exe /b > 184vrls.tmp", 0644, "DOOM.EXE\r\n", "old\r\n"},
+        {"dir doom.exe /b >> 184vrls.tmp", 0644, "old\r\nDOOM.EXE\r\n", "old\r\nDOOM.EXE\r\n"},
+        {"dir doom.exe /b > 184vrls.tmp", 0444, "old\r\n", "old\r\n", "Access denied - 184vrls.tmp"},
+        {"dir doom.exe /b >> 184vrls.tmp", 0444, "old\r\n", "old\r\n", "Access denied - 184vrls.tmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " mode " + std::to_string(c.mode));
+        Scratch tree;
+        tree.file("DOOM.EXE");
+        tree.file("other", "old\r\n", c.mode);
+        std::filesystem::create_hard_link(tree / "other", tree / "184vrls.tmp");
+        auto run = run_command(tree.path(), c.line);
+        if (*c.refusal) {
+            expect_refusal(run, c.refusal);
+        } else {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+        }
+        EXPECT_EQ(read_file(tree / "184vrls.tmp"), c.listing);
+        EXPECT_EQ(read_file(tree / "other"), c.other);
+    }
+}
+
+// Output that cannot be written is an error with its reason, not an empty
+// listing: the status fails and nothing is left that looks like a listing.
+TEST(Redirect, AFailedWriteIsReported) {
+    Scratch tree;
+    tree.file("DOOM.EXE");
+    auto run = run_command(tree.path(), "dir doom.exe /b", {}, "/dev/full");
+    expect_refusal(run, "Disk full");
+
+    // A file of the line that cannot grow: the partial listing goes.
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 4;
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    int err_pipe[2];
+    ASSERT_EQ(pipe(err_pipe), 0);
+    int in = open("/dev/null", O_RDONLY);
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(tree.path());
+    auto outcome = command::run_own_line("dir doom.exe /b > 184vrls.tmp", {in, in, err_pipe[1]});
+    std::filesystem::current_path(old);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    close(err_pipe[1]);
+    char said[200] = {};
+    ssize_t got = read(err_pipe[0], said, sizeof said - 1);
+    close(err_pipe[0]);
+    close(in);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, 1);
+    EXPECT_EQ(outcome->fault, dos::ErrorCode::DiskFull);
+    EXPECT_EQ(std::string(said, got > 0 ? static_cast<std::size_t>(got) : 0),
+              std::string(std::strerror(EFBIG)) + " - 184vrls.tmp\n");
+    EXPECT_FALSE(std::filesystem::exists(tree / "184vrls.tmp"));
 }
 
 TEST(Redirect, RefusesAPathThroughANameDosCouldNotHold) {
@@ -161,6 +263,56 @@ TEST(Del, EverythingOnlyAfterAYes) {
     // No terminal input: no yes, nothing deleted.
     EXPECT_NE(run_command(tree.path(), "del *.*").status, 0);
     EXPECT_TRUE(read_file(tree / "keep.txt"));
+}
+
+// Every pattern that matches every name DOS could hold asks, as DOS asks;
+// without a yes nothing goes. Any other pattern deletes what it matches.
+TEST(Del, AsksForEveryPatternThatMatchesEveryName) {
+    const std::pair<const char*, bool> cases[] = {
+        {"*", true},           {"*.*", true},        {"????????.???", true}, {"?*", true},
+        {"*?.*", true},        {"*.???", true},      {"??*.*", true},        {"*.wad", false},
+        {"????????", false},   {"???????.???", false}, {"*.??", false},     {"?.*", false},
+        {"a*.*", false},       {"*.*x", false},
+    };
+    for (const auto& [pattern, asks] : cases) {
+        SCOPED_TRACE(pattern);
+        Scratch tree;
+        tree.file("a");
+        tree.file("x.wad");
+        auto run = run_command(tree.path(), std::string("del ") + pattern);
+        EXPECT_EQ(run.err.find("All files in directory will be deleted!\nAre you sure (Y/N)? ") !=
+                      std::string::npos,
+                  asks)
+            << run.err;
+        if (asks) {
+            EXPECT_NE(run.status, 0);
+            EXPECT_TRUE(read_file(tree / "a"));
+            EXPECT_TRUE(read_file(tree / "x.wad"));
+        }
+    }
+}
+
+// The answer is read from the interpreter's input: Y deletes, anything else
+// does not.
+TEST(Del, TheAnswerDecides) {
+    for (const auto& [answer, deleted] :
+         {std::pair<const char*, bool>{"y\n", true}, {"Y", true}, {"n\n", false}, {"\n", false}}) {
+        Scratch tree;
+        tree.file("a");
+        tree.file("answer", answer);
+        int in = open((tree / "answer").c_str(), O_RDONLY);
+        int sink = open("/dev/null", O_WRONLY);
+        std::filesystem::path old = std::filesystem::current_path();
+        std::filesystem::current_path(tree.path());
+        auto outcome = command::run_own_line("del ????????.???", {in, sink, sink});
+        std::filesystem::current_path(old);
+        close(in);
+        close(sink);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->status, deleted ? 0 : 1) << answer;
+        EXPECT_EQ(!read_file(tree / "a"), deleted) << answer;
+        EXPECT_EQ(!read_file(tree / "answer"), deleted) << answer;
+    }
 }
 
 class Programs : public ::testing::Test {
@@ -223,6 +375,7 @@ TEST_F(Programs, FoundAsDosFindsThem) {
     } cases[] = {
         {{"game/GAME.COM", "game/GAME.EXE", "game/GAME.BAT"}, "game", "game/GAME.COM", ""},
         {{"game/Game.Exe", "game/GAME.BAT"}, "GAME", "game/Game.Exe", ""},
+        {{"game/doom.exe"}, "DOOM.EXE -DEVPARM", "game/doom.exe", ""},
         {{"game/GAME.BAT", "bin/GAME.COM"}, "game", "", "Batch files"},
         {{"game/GAME.EXE", "bin/GAME.COM"}, "game", "game/GAME.EXE", ""},
         {{"bin/other/GAME.EXE", "bin/game.exe"}, "game -x", "bin/game.exe", ""},

@@ -2,12 +2,19 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
+#include "command/interpreter.h"
 #include "command/support.h"
 #include "dos/error.h"
+#include "dos/error_of.h"
 #include "dos/terminal.h"
 #include "tools/recorded_calls.h"
 
@@ -43,12 +50,8 @@ class ShellCall : public ::testing::Test {
         std::filesystem::current_path(old_cwd_);
     }
     void expect_error(const std::string& line, dos::ErrorCode code) {
-        try {
-            dos::shell(line);
-            ADD_FAILURE() << "no error for a call of " << dos::interpreter_path();
-        } catch (const dos::RuntimeError& error) {
-            EXPECT_EQ(error.code(), code) << error.what();
-        }
+        EXPECT_EQ(dos_test::error_of([&] { dos::shell(line); }), code)
+            << "a call of " << dos::interpreter_path();
     }
 
     Scratch tree;
@@ -58,23 +61,28 @@ class ShellCall : public ::testing::Test {
     std::filesystem::path old_cwd_;
 };
 
-TEST_F(ShellCall, GivesTheInterpreterSlashCAndTheLineByteForByte) {
-    const std::string lines[] = {
-        "dir doom.exe /b > 184vrls.tmp",
-        "DOOM -FILE C:\\WADS\\MYLEVEL.WAD -WARP 2 3 -SKILL 4  -DEVPARM -FAST -TURBO  120 ",
-        "  DOOM  ",
-        "DOOM -RECORD \x82T\xe9 \t \r%PATH% $HOME \"q\"",
-        "",
-        std::string(124, 'x'),
+// Every blank kept; the line in the host's encoding, as every host argument.
+TEST_F(ShellCall, GivesTheInterpreterSlashCAndTheLineInTheHostsEncoding) {
+    const std::pair<std::string, std::string> lines[] = {
+        {"dir doom.exe /b > 184vrls.tmp", "dir doom.exe /b > 184vrls.tmp"},
+        {"DOOM -FILE C:\\WADS\\MYLEVEL.WAD -WARP 2 3 -SKILL 4  -DEVPARM -FAST -TURBO  120 ",
+         "DOOM -FILE C:\\WADS\\MYLEVEL.WAD -WARP 2 3 -SKILL 4  -DEVPARM -FAST -TURBO  120 "},
+        {"  DOOM  ", "  DOOM  "},
+        // A record name typed as "\u00e9t\u00e9\u00f1", capitalised in code page 850.
+        {"DOOM  -DEVPARM -RECORD \x90T\x90\xa5 ", "DOOM  -DEVPARM -RECORD \u00c9T\u00c9\u00d1 "},
+        {"DOOM -RECORD \x82T\xe9 \t \r%PATH% $HOME \"q\"",
+         "DOOM -RECORD \u00e9T\u00da \t \r%PATH% $HOME \"q\""},
+        {"", ""},
+        {std::string(124, 'x'), std::string(124, 'x')},
     };
-    for (const std::string& line : lines) dos::shell(line);
+    for (const auto& line : lines) dos::shell(line.first);
     std::vector<RecordedCall> calls = read_recorded_calls(log);
     ASSERT_EQ(calls.size(), std::size(lines));
     for (std::size_t i = 0; i < calls.size(); ++i) {
-        EXPECT_EQ(calls[i], (RecordedCall{"/C", lines[i]}));
+        EXPECT_EQ(calls[i], (RecordedCall{"/C", lines[i].second}));
     }
-    EXPECT_EQ(terminal.released, 6);
-    EXPECT_EQ(terminal.reclaimed, 6);
+    EXPECT_EQ(terminal.released, 7);
+    EXPECT_EQ(terminal.reclaimed, 7);
 }
 
 TEST_F(ShellCall, ALineOverTheLimitRunsNothing) {
@@ -161,6 +169,94 @@ TEST_F(ShellCall, WithoutComspecTheBundledInterpreterBesideTheProgramRuns) {
     EXPECT_EQ(read_file(tree / "184vrls.tmp"), "DOOM.EXE\r\n");
     dos::shell("del 184vrls.tmp");
     EXPECT_FALSE(read_file(tree / "184vrls.tmp"));
+}
+
+// What a call writes on standard error, caught in a file.
+template <typename F>
+std::string standard_error_of(const Scratch& tree, F&& call) {
+    std::fflush(stderr);
+    int saved = dup(2);
+    int file = open((tree / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 2);
+    close(file);
+    try {
+        call();
+    } catch (...) {
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        throw;
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    return read_file(tree / "stderr").value_or("");
+}
+
+// The user learns which interpreter could not be started.
+TEST_F(ShellCall, AnInterpreterThatCannotStartIsNamed) {
+    const std::string missing = tree / "bin/vorun-command";
+    setenv("COMSPEC", missing.c_str(), 1);
+    std::string said = standard_error_of(tree, [&] {
+        expect_error("DOOM", dos::ErrorCode::IllegalFunctionCall);
+    });
+    EXPECT_NE(said.find(missing), std::string::npos) << said;
+    EXPECT_NE(said.find(std::strerror(ENOENT)), std::string::npos) << said;
+}
+
+// Without COMSPEC the interpreter's own commands run in this process when a
+// runner is installed: no child, the terminal left alone. Programs and every
+// line under COMSPEC still go to a child.
+class InProcessShell : public ShellCall {
+  protected:
+    void SetUp() override {
+        ShellCall::SetUp();
+        unsetenv("COMSPEC");
+        dos::install_in_process_runner(command::run_in_process);
+    }
+    void TearDown() override {
+        dos::install_in_process_runner(nullptr);
+        ShellCall::TearDown();
+    }
+};
+
+TEST_F(InProcessShell, TheStartUpRunsHereWithoutTheTerminal) {
+    tree.file("doom.exe");
+    dos::shell("dir doom.exe /b > 184vrls.tmp");
+    EXPECT_EQ(read_file(tree / "184vrls.tmp"), "DOOM.EXE\r\n");
+    dos::shell("del 184vrls.tmp");
+    EXPECT_FALSE(read_file(tree / "184vrls.tmp"));
+    EXPECT_EQ(terminal.released, 0);
+    EXPECT_EQ(terminal.reclaimed, 0);
+
+    // A program goes to vorun-command, which gets the terminal; the line's
+    // code page 850 reaches the program as UTF-8, once.
+    tree.file("SETUP.EXE", "#!/bin/sh\nprintf '%s\\n' \"$1\" > ran.txt\n", 0755);
+    dos::shell("SETUP.EXE \x90T\x90\xa5");
+    EXPECT_EQ(read_file(tree / "ran.txt"), "\u00c9T\u00c9\u00d1\n");
+    EXPECT_EQ(terminal.released, 1);
+
+    // Under COMSPEC the runner is not asked.
+    setenv("COMSPEC", RECORDING_COMSPEC, 1);
+    dos::shell("del 184vrls.tmp");
+    EXPECT_EQ(read_recorded_calls(log), (std::vector<RecordedCall>{{"/C", "del 184vrls.tmp"}}));
+}
+
+// A listing that could not be written, or a stale file the line could not
+// replace, is a run-time error: the caller must not read what the file holds.
+TEST_F(InProcessShell, OutputThatWentWrongIsARunTimeError) {
+    tree.file("DOOM.EXE");
+    tree.file("184vrls.tmp", "DOOM.EXE\r\n", 0444);
+    std::string said = standard_error_of(tree, [&] {
+        expect_error("dir doom.exe /b > 184vrls.tmp", dos::ErrorCode::PermissionDenied);
+    });
+    EXPECT_EQ(said, "Access denied - 184vrls.tmp\n");
+
+    // A refusal that leaves nothing wrong behind is only the interpreter's
+    // message, as from a child.
+    said = standard_error_of(tree, [&] { dos::shell("del nothing.tmp"); });
+    EXPECT_EQ(said, "File not found\n");
+    EXPECT_EQ(terminal.released, 0);
 }
 
 }  // namespace

@@ -36,10 +36,12 @@ struct Run {
 // Environment changes for one run: a value sets the variable, none unsets it.
 using Env = std::map<std::string, std::optional<std::string>>;
 
-// Runs `vorun-command /C line` in `cwd` with no input, capturing its output.
-inline Run run_command(const std::string& cwd, const std::string& line, const Env& env = {}) {
+// Runs `vorun-command /C line` in `cwd` with no input, capturing its output;
+// with `stdout_path` the output goes there instead ("/dev/full").
+inline Run run_command(const std::string& cwd, const std::string& line, const Env& env = {},
+                       const std::string& stdout_path = "") {
     Scratch io;
-    std::string out = io / "out", err = io / "err";
+    std::string out = stdout_path.empty() ? io / "out" : stdout_path, err = io / "err";
     pid_t pid = fork();
     if (pid == 0) {
         int in_fd = open("/dev/null", O_RDONLY);
@@ -63,7 +65,7 @@ inline Run run_command(const std::string& cwd, const std::string& line, const En
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = read_file(out).value_or("");
+    if (stdout_path.empty()) run.out = read_file(out).value_or("");
     run.err = read_file(err).value_or("");
     return run;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dos/error.h"
+#include "dos/error_of.h"
 #include "dos/shell.h"
 #include "session.h"
 
@@ -220,12 +221,8 @@ TEST_F(BuilderLimits, LimitOfTheShellCall) {
     forms::control("Record", "RECORDTEXT").set_text(std::string(101, 'X'));
     const std::string too_long = vorun::build_command_line();
     ASSERT_EQ(too_long.size(), 125u);
-    try {
-        dos::shell(too_long);
-        FAIL() << "a 125-character line ran";
-    } catch (const dos::RuntimeError& e) {
-        EXPECT_EQ(e.code(), dos::ErrorCode::IllegalFunctionCall);
-    }
+    EXPECT_EQ(dos_test::error_of([&] { dos::shell(too_long); }),
+              dos::ErrorCode::IllegalFunctionCall);
     EXPECT_EQ(calls().back(), longest);
 }
 

@@ -22,6 +22,7 @@
 #include "forms/control.h"
 #include "forms/form.h"
 #include "forms/queue_backend.h"
+#include "tools/recorded_calls.h"
 
 namespace vorun_test {
 
@@ -107,7 +108,10 @@ class Session : public ::testing::Test {
         app.reset();
         dos::Drives::install(nullptr);
         fs::current_path(old_cwd);
-        unsetenv("COMSPEC");
+        for (const char* name : {"COMSPEC", "RECORD_COMSPEC_LOG", "RECORD_COMSPEC_DIR_OUTPUT",
+                                 "RECORD_COMSPEC_NO_LISTING"}) {
+            unsetenv(name);
+        }
         fs::remove_all(root);
     }
 
@@ -120,31 +124,27 @@ class Session : public ::testing::Test {
         dos::Drives::install(drives.get());
     }
 
-    // The interpreter for the start-up: it records every command line in
-    // root/calls.log, answers the listing with the contents of root/listing
-    // (nullptr: no listing file is written) and deletes the temporary file.
+    // The project's recording interpreter: every command line is logged in
+    // root/calls.log, the listing is `listing` (nullptr: no listing file is
+    // written) and the temporary file is deleted.
     void use_recording_interpreter(const char* listing = "DOOM.EXE\r\n") {
-        if (listing) std::ofstream(root / "listing", std::ios::binary) << listing;
-        const fs::path script = root / "comspec.sh";
-        std::ofstream(script) << "#!/bin/sh\n"
-                              << "printf '%s\\n' \"$2\" >> '" << (root / "calls.log").string()
-                              << "'\n"
-                              << "case \"$2\" in\n"
-                              << "'dir doom.exe /b > 184vrls.tmp') [ -f '"
-                              << (root / "listing").string() << "' ] && cat '"
-                              << (root / "listing").string() << "' > 184vrls.tmp ;;\n"
-                              << "'del 184vrls.tmp') rm -f 184vrls.tmp ;;\n"
-                              << "esac\n"
-                              << "exit 0\n";
-        fs::permissions(script, fs::perms::owner_all);
-        setenv("COMSPEC", script.c_str(), 1);
+        setenv("COMSPEC", RECORDING_COMSPEC, 1);
+        setenv("RECORD_COMSPEC_LOG", (root / "calls.log").c_str(), 1);
+        if (listing) {
+            setenv("RECORD_COMSPEC_DIR_OUTPUT", listing, 1);
+            unsetenv("RECORD_COMSPEC_NO_LISTING");
+        } else {
+            unsetenv("RECORD_COMSPEC_DIR_OUTPUT");
+            setenv("RECORD_COMSPEC_NO_LISTING", "1", 1);
+        }
     }
 
     // The command lines the interpreter was given, oldest first.
     std::vector<std::string> calls() const {
         std::vector<std::string> lines;
-        std::ifstream in(root / "calls.log");
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (const auto& call : test_tools::read_recorded_calls((root / "calls.log").string())) {
+            lines.push_back(call.size() == 2 ? call[1] : "<not /C and a line>");
+        }
         return lines;
     }
 

@@ -1,7 +1,10 @@
 // The start of the program, the About window and the main window's buttons.
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "dos/error.h"
+#include "dos/shell.h"
 #include "session.h"
 
 namespace vorun_test {
@@ -95,6 +98,33 @@ TEST_F(Startup, UnreadableListingEndsWithTheReport) {
         EXPECT_NE(app->report().find("Vorun.Form_Load"), std::string::npos) << app->report();
         EXPECT_FALSE(fs::exists(root / "DOOM" / "184vrls.tmp"));
     }
+}
+
+// The listing's own call failing (a full disk under the bundled commands run
+// in this process) is the report, not "DOOM.EXE not found", and the
+// temporary file still goes.
+std::vector<std::string> runner_lines;
+bool failing_listing(const std::string& line) {
+    runner_lines.push_back(line);
+    if (line == "del 184vrls.tmp") return fs::remove("184vrls.tmp");
+    std::ofstream("184vrls.tmp") << "DOOM";
+    throw dos::RuntimeError(dos::ErrorCode::DiskFull);
+}
+
+TEST_F(Startup, AListingThatFailsIsReportedAndTheFileStillGoes) {
+    unsetenv("COMSPEC");
+    runner_lines.clear();
+    dos::install_in_process_runner(failing_listing);
+    backend.key(Key::Enter);  // "Press any key to return to system"
+    const int status = app->run("Vorun");
+    dos::install_in_process_runner(nullptr);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(app->report().find("Disk full in Vorun.Form_Load"), std::string::npos)
+        << app->report();
+    EXPECT_EQ(runner_lines,
+              (std::vector<std::string>{"dir doom.exe /b > 184vrls.tmp", "del 184vrls.tmp"}));
+    EXPECT_FALSE(fs::exists(root / "DOOM" / "184vrls.tmp"));
+    EXPECT_EQ(backend.beeps, 0);
 }
 
 TEST_F(Startup, FinishedLeadsToTheMainWindow) {

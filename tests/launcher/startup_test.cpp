@@ -1,6 +1,11 @@
 // The start of vorun: the game-presence test, the About window, the main
 // window's Exit and Run Setup, and the launch of the game at the start values.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -17,7 +22,6 @@ const RecordedCall del_call = {"/C", "del 184vrls.tmp"};
 struct NoGameCase {
     const char* name;
     Launch launch;
-    bool lower_case_file = false;  // a host file doom.exe in the game directory
 };
 // Named in test listings by its name alone.
 void PrintTo(const NoGameCase& c, std::ostream* os) {
@@ -31,7 +35,6 @@ class E2eNoGame : public testing::TestWithParam<NoGameCase> {};
 TEST_P(E2eNoGame, BeepsSaysSoAndEnds) {
     GameTree tree;
     const NoGameCase& c = GetParam();
-    if (c.lower_case_file) tree.file("DOOM/doom.exe", "", 0755);
     Vorun v(tree, c.launch);
     ASSERT_TRUE(v.t().wait_for_text("! DOOM.EXE not found in current directory")) << v.screen();
     EXPECT_TRUE(v.t().contains("No DOOM!")) << v.screen();
@@ -54,13 +57,201 @@ INSTANTIATE_TEST_SUITE_P(
     Listings, E2eNoGame,
     testing::Values(
         NoGameCase{"EmptyListing", {.game = false, .env = {{"RECORD_COMSPEC_DIR_OUTPUT", ""}}}},
+        // An interpreter that lists the name in lower case fails the exact
+        // comparison (the bundled one lists a short name in upper case).
         NoGameCase{"LowerCaseListing",
                    {.game = false, .env = {{"RECORD_COMSPEC_DIR_OUTPUT", "doom.exe\r\n"}}}},
-        // The bundled interpreter lists the host's own names: doom.exe stays
-        // lower case and fails the exact comparison.
-        NoGameCase{"BundledLowerCaseFile", {.recording = false, .game = false}, true},
         NoGameCase{"BundledEmptyDirectory", {.recording = false, .game = false}}),
     [](const testing::TestParamInfo<NoGameCase>& i) { return std::string(i.param.name); });
+
+// The start-up's two lines run inside vorun without COMSPEC, and through a
+// spawned vorun-command with COMSPEC naming it: the user meets the same end
+// either way, and the temporary file never stays behind.
+enum class End { About, NoDoom, Report };
+
+struct StartCase {
+    const char* name;
+    std::function<void(const GameTree&)> tree;
+    std::string shell = "";     // run before vorun by /bin/sh ("umask 777;")
+    std::string runner = "";    // the command that starts vorun, if any
+    bool other_user = false;    // as a user that permissions bind (root is not)
+    End end;
+    const char* report = "";    // the run-time error in process, if it ends so
+    const char* spawned_report = "";  // ... and with the spawned interpreter
+    bool spawned_too = true;
+    bool needs_mount = false;  // a file system of its own, in a mount namespace
+};
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct Seen {
+    End end = End::About;
+    std::string report;
+    int status = -1;
+    bool temp_left = true;
+};
+
+// Runs vorun in a fresh game directory; `spawned` puts vorun-command in COMSPEC.
+Seen start_up(const StartCase& c, bool spawned) {
+    GameTree tree;
+    c.tree(tree);
+    harness::Options o = options_for(tree, {.recording = false, .game = false});
+    std::string vorun = VORUN_BIN, interpreter = VORUN_COMMAND;
+    std::string prefix = c.shell + " exec";
+    if (c.other_user && geteuid() == 0) {
+        // The programs are copied where that user can reach them: the build
+        // tree may lie in a home directory closed to others.
+        namespace fs = std::filesystem;
+        const fs::perms open_dir = fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec;
+        const fs::path base = fs::path(tree.drive_c()).parent_path();
+        fs::permissions(base, open_dir);
+        fs::create_directories(base / "bin");
+        vorun = (base / "bin/vorun").string();
+        interpreter = (base / "bin/vorun-command").string();
+        fs::copy_file(VORUN_BIN, vorun);
+        fs::copy_file(VORUN_COMMAND, interpreter);
+        prefix += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    if (spawned) o.env["COMSPEC"] = interpreter;
+    o.argv = {"/bin/sh", "-c", prefix + " " + c.runner + " \"$0\"", vorun};
+    PtyTerminal t(o);
+    Seen seen;
+    const bool ended = t.wait_until([&] {
+        return t.contains("Finished") || t.contains("! DOOM.EXE not found") ||
+               t.contains("Press any key to return to system");
+    });
+    if (!ended) {
+        ADD_FAILURE() << "no end of the start-up\nscreen:\n" << t.text();
+        return seen;
+    }
+    t.wait_quiet();
+    if (t.contains("Finished")) {
+        seen.end = End::About;
+        t.ctrl('c');
+    } else if (t.contains("! DOOM.EXE not found")) {
+        seen.end = End::NoDoom;
+        t.key(Key::Enter);
+    } else {
+        seen.end = End::Report;
+        // The report's line: "<error> in Vorun.Form_Load", centred or not.
+        for (int r = 0; r < t.rows(); ++r) {
+            std::string row = t.row(r);
+            std::size_t at = row.find(" in Vorun.Form_Load");
+            if (at == std::string::npos) continue;
+            std::size_t from = row.find_first_not_of(' ');
+            seen.report = row.substr(from, at - from);
+        }
+        t.key(Key::Enter);
+    }
+    auto status = t.wait_exit();
+    if (status && status->exited) seen.status = status->code;
+    seen.temp_left = tree.exists("DOOM/184vrls.tmp");
+    if (c.name == std::string("HardLinkedTemporaryFile")) {
+        EXPECT_EQ(tree.read("other"), "keep") << "the other name's file was written";
+    }
+    return seen;
+}
+
+class E2eStartupBothWays : public testing::TestWithParam<StartCase> {};
+
+TEST_P(E2eStartupBothWays, SameEndInProcessAndSpawned) {
+    const StartCase& c = GetParam();
+    if (c.needs_mount &&
+        std::system("unshare -m sh -c 'mount -t tmpfs tmpfs /mnt' >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no mount namespace here for a full file system";
+    }
+    for (bool spawned : {false, true}) {
+        if (spawned && !c.spawned_too) continue;
+        SCOPED_TRACE(spawned ? "spawned vorun-command" : "in process");
+        Seen seen = start_up(c, spawned);
+        EXPECT_EQ(seen.end, c.end);
+        EXPECT_EQ(seen.status, c.end == End::Report ? 1 : c.end == End::NoDoom ? 0 : 130);
+        EXPECT_FALSE(seen.temp_left);
+        if (c.end == End::Report) {
+            EXPECT_EQ(seen.report, spawned && *c.spawned_report ? c.spawned_report : c.report);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, E2eStartupBothWays,
+    testing::Values(
+        StartCase{"GamePresent", [](const GameTree& g) { g.file("DOOM/DOOM.EXE"); }, "", "", false,
+                  End::About},
+        StartCase{"GameMissing", [](const GameTree&) {}, "", "", false, End::NoDoom},
+        StartCase{"LowerCaseName", [](const GameTree& g) { g.file("DOOM/doom.exe"); }, "", "", false,
+                  End::About},
+        // The listing is cut after four bytes: what is written is no listing
+        // and the program does not claim the game is missing.
+        StartCase{"ListingTooShort", [](const GameTree& g) { g.file("DOOM/DOOM.EXE"); },
+                  "trap '' XFSZ;", "prlimit --fsize=4 --", false, End::Report, "Disk full",
+                  "File not found"},
+        // The game directory on a full file system.
+        StartCase{"DiskFull", [](const GameTree&) {}, "",
+                  "unshare -m sh -c 'd=$(pwd -P) && mount -t tmpfs -o size=8k tmpfs \"$d\" && "
+                  "cd \"$d\" && : > DOOM.EXE && (head -c 1M /dev/zero > fill) 2>/dev/null; "
+                  "exec \"$0\"'",
+                  false, End::Report, "Disk full", "File not found", true, true},
+        StartCase{"UnwritableDirectory",
+                  [](const GameTree& g) {
+                      g.file("DOOM/DOOM.EXE");
+                      chmod(g.game_dir().c_str(), 0555);
+                  },
+                  "", "", true, End::Report, "File not found"},
+        StartCase{"UnreadableListing",
+                  [](const GameTree& g) {
+                      g.file("DOOM/DOOM.EXE");
+                      chmod(g.game_dir().c_str(), 0777);
+                  },
+                  "umask 777;", "", true, End::Report, "File not found"},
+        StartCase{"HardLinkedTemporaryFile",
+                  [](const GameTree& g) {
+                      g.file("DOOM/DOOM.EXE");
+                      g.file("other", "keep");
+                      link(g.host("other").c_str(), g.host("DOOM/184vrls.tmp").c_str());
+                  },
+                  "", "", false, End::About},
+        // A stale listing the interpreter may not replace is not read as this
+        // run's. (An interpreter named by COMSPEC has only its exit status to
+        // say so, and that is ignored.)
+        StartCase{"StaleReadOnlyTemporaryFile",
+                  [](const GameTree& g) { g.file("DOOM/184vrls.tmp", "DOOM.EXE\r\n", 0444); }, "",
+                  "", false, End::Report, "Permission denied", "", false}),
+    [](const testing::TestParamInfo<StartCase>& i) { return std::string(i.param.name); });
+
+// vorun copied without vorun-command starts (its start-up needs no child)
+// but cannot run the game: the run-time error's report, and on the screen
+// left behind, the path of the interpreter that is missing.
+TEST(E2eLaunch, AMissingInterpreterIsNamed) {
+    namespace fs = std::filesystem;
+    GameTree tree;
+    const std::string alone = tree.host("BIN/vorun");
+    fs::create_directories(tree.host("BIN"));
+    fs::copy_file(VORUN_BIN, alone);
+    harness::Options o = options_for(tree, {.recording = false});
+    o.argv = {alone};
+    PtyTerminal t(o);
+    ASSERT_TRUE(t.wait_for_text("Finished")) << t.text();
+    t.key(Key::Enter);
+    ASSERT_TRUE(t.wait_for_text("Run DOOM")) << t.text();
+    t.key(Key::Enter);
+    ASSERT_TRUE(t.wait_for_text("Illegal function call in Vorun.Command1_Click")) << t.text();
+    t.key(Key::Enter);
+    auto status = t.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 1);
+    t.wait_quiet();
+    // The message may wrap at the terminal's edge.
+    std::string flat = t.text();
+    std::erase(flat, '\n');
+    EXPECT_NE(flat.find("cannot start the command interpreter " + tree.host("BIN/vorun-command")),
+              std::string::npos)
+        << t.text();
+    EXPECT_TRUE(t.contains("Illegal function call in Vorun.Command1_Click")) << t.text();
+}
 
 // The About window alone over a desktop of red light shade on black, its red
 // band of yellow text at the top; the temporary file is gone.

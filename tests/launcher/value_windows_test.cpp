@@ -187,10 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"Untouched", [](Vorun&) {}, false, "DOOM  -DEVPARM "},
         RecordCase{"Emptied", retype(""), false, "DOOM  -DEVPARM "},
         RecordCase{"LowerCasePattern", retype("*.lmp"), true, "DOOM  -DEVPARM -RECORD * "},
-        // Typed as UTF-8, kept and capitalised in code page 850 (\x90 is É);
-        // the euro sign has no place there and is refused with a beep.
+        // Typed as UTF-8, kept and capitalised in code page 850, handed on in
+        // UTF-8; the euro sign has no place there and is refused with a beep.
         RecordCase{"AccentedName", retype("d\u20ac\u00e9mo.lmp"), true,
-                   "DOOM  -DEVPARM -RECORD D\x90MO ", 1}),
+                   "DOOM  -DEVPARM -RECORD D\u00c9MO ", 1}),
     [](const testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
 
 struct PickCase {
