@@ -143,19 +143,29 @@ class Recording {
     const std::vector<Chunk>& chunks() const { return chunks_; }
     bool ended() const { return eof_; }
 
-    // Reads until `quiet_ms` pass without output, once some output has come
-    // (or at once, when `need_output` is false); gives up after `limit_ms`.
-    // Returns whether the program went quiet.
-    bool settle(int quiet_ms, int limit_ms, bool need_output = true) {
+    // Reads until `quiet_ms` pass without output once `awaited` has come in
+    // the raw output (any output, when empty; none, when `need_output` is
+    // false); gives up after `limit_ms`. Returns whether that happened. The
+    // text is looked for in the raw bytes because a program may write
+    // something early (a terminal set-up) and then nothing for a long time.
+    bool settle(int quiet_ms, int limit_ms, std::string_view awaited = {}, bool need_output = true) {
         const std::int64_t start = now_ns();
-        const std::size_t first = chunks_.size();
+        const std::size_t first_byte = bytes_.size();
+        std::size_t searched = first_byte;
+        bool got = !need_output;
         std::int64_t last = start;
         while (!eof_) {
             const std::int64_t t = now_ns();
-            const bool got = chunks_.size() > first || !need_output;
             if (got && t - last >= std::int64_t{quiet_ms} * 1'000'000) return true;
             if (t - start >= std::int64_t{limit_ms} * 1'000'000) return false;
-            if (read_some(got ? quiet_ms : 50)) last = chunks_.back().ns;
+            if (!read_some(got ? quiet_ms : 50)) continue;
+            last = chunks_.back().ns;
+            if (!got && bytes_.size() > first_byte) {
+                const std::size_t from = std::max(first_byte, searched > awaited.size() ? searched - awaited.size() : 0);
+                got = awaited.empty() ||
+                      std::string_view(bytes_).substr(from).find(awaited) != std::string_view::npos;
+                searched = bytes_.size();
+            }
         }
         return false;
     }
@@ -354,7 +364,7 @@ struct Options {
 // Exec to the last change of the screen, then the peak RSS while it shows.
 Sample first_frame(const Peer& peer, const std::string& cwd, const Options& o) {
     Recording rec(peer.argv, cwd, session_env());
-    const bool quiet = rec.settle(o.quiet_ms, 60'000);
+    const bool quiet = rec.settle(o.quiet_ms, 60'000, peer.expect);
     Sample s;
     s.hwm_kib = rec.vm_hwm_kib();
     Replay replay;
@@ -384,7 +394,7 @@ OpenSample open_big_directory(const Options& o, const std::string& game,
     // which opens the window; Tab, Tab to the directory list, Down to the
     // big directory under the game's.
     const char* steps[] = {"\r", "\x1b[Z", "\r", "\t", "\t", "\x1bOB"};
-    if (!rec.settle(o.quiet_ms, 60'000)) return s;
+    if (!rec.settle(o.quiet_ms, 60'000, "Welcome to Vorun")) return s;
     for (const char* keys : steps) {
         rec.send(keys);
         if (!rec.settle(o.quiet_ms, 10'000)) return s;
@@ -394,7 +404,7 @@ OpenSample open_big_directory(const Options& o, const std::string& game,
     replay.last_change(rec, 0, rec.chunks().size());
     const std::size_t before = rec.chunks().size();
     const std::int64_t pressed = rec.send("\r");
-    const bool quiet = rec.settle(o.quiet_ms, 60'000);
+    const bool quiet = rec.settle(o.quiet_ms, 60'000, first_wad);
     s.hwm_after_kib = rec.vm_hwm_kib();
     const std::int64_t done = replay.last_change(rec, before, rec.chunks().size());
     if (!quiet || done == 0 || replay.text().find(first_wad) == std::string::npos) {
@@ -575,6 +585,10 @@ int main(int argc, char** argv) {
         if (vm > 0 && dm > 0) std::printf("  vorun / dialog, VmHWM: %.2f (medians)\n", vm / dm);
     }
 
+    std::ptrdiff_t missed = 0;
+    for (const Peer& p : peers) {
+        missed += std::count_if(p.samples.begin(), p.samples.end(), [](const Sample& x) { return x.ms < 0; });
+    }
     if (o.big && o.big_rounds > 0) {
         const std::string game = (o.work / "game").string();
         const std::string big = (o.work / "game" / "BIG").string();
@@ -595,6 +609,10 @@ int main(int argc, char** argv) {
         print_row("External WAD: opening it", "ms", figures(opens, false));
         print_row("External WAD: VmHWM after", "MiB", figures(opens, true));
         print_row("External WAD: VmHWM growth", "MiB", figures(open_growth, true));
+        for (const auto* v : {&in_big.samples, &opens}) {
+            missed += std::count_if(v->begin(), v->end(), [](const Sample& x) { return x.ms < 0; });
+        }
     }
-    return 0;
+    // A figure is never a failure; a frame that never came is.
+    return missed == 0 ? 0 : 1;
 }
