@@ -80,16 +80,18 @@ int main(int argc, char** argv) {
         rss_kib.push_back(usage.ru_maxrss);
         faults.push_back(usage.ru_minflt);
         cpu_ms.push_back(static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) /
+                             1e3);
     }
     std::sort(ms.begin(), ms.end());
     std::sort(rss_kib.begin(), rss_kib.end());
     std::sort(faults.begin(), faults.end());
     std::sort(cpu_ms.begin(), cpu_ms.end());
     const std::size_t mid = ms.size() / 2;
-    std::printf("%s: wall median %.3f ms (range %.3f–%.3f), CPU median %.3f ms, %ld page faults, "
-                "peak RSS %.2f MiB (n=%d)\n",
-                argv[i], ms[mid], ms.front(), ms.back(), cpu_ms[mid], faults[mid],
-                static_cast<double>(rss_kib[mid]) / 1024.0, runs);
+    std::printf(
+        "%s: wall median %.3f ms (range %.3f–%.3f), CPU median %.3f ms, %ld page faults, "
+        "peak RSS %.2f MiB (n=%d)\n",
+        argv[i], ms[mid], ms.front(), ms.back(), cpu_ms[mid], faults[mid],
+        static_cast<double>(rss_kib[mid]) / 1024.0, runs);
     return 0;
 }

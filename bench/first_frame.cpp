@@ -121,7 +121,10 @@ class Recording {
         ws.ws_row = screen_rows;
         ws.ws_col = screen_cols;
         pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-        if (pid_ < 0) throw std::runtime_error("forkpty failed");
+        if (pid_ < 0) {
+            munmap(exec_ns_, sizeof(std::int64_t));
+            throw std::runtime_error("forkpty failed");
+        }
         if (pid_ == 0) {
             if (chdir(cwd.c_str()) != 0) _exit(126);
             *exec_ns_ = now_ns();
@@ -141,18 +144,17 @@ class Recording {
     std::int64_t exec_ns() const { return *exec_ns_; }
     const std::string& bytes() const { return bytes_; }
     const std::vector<Chunk>& chunks() const { return chunks_; }
-    bool ended() const { return eof_; }
 
     // Reads until `quiet_ms` pass without output once `awaited` has come in
-    // the raw output (any output, when empty; none, when `need_output` is
-    // false); gives up after `limit_ms`. Returns whether that happened. The
-    // text is looked for in the raw bytes because a program may write
-    // something early (a terminal set-up) and then nothing for a long time.
-    bool settle(int quiet_ms, int limit_ms, std::string_view awaited = {}, bool need_output = true) {
+    // the raw output (any output, when empty); gives up after `limit_ms`.
+    // Returns whether that happened. The text is looked for in the raw bytes
+    // because a program may write something early (a terminal set-up) and
+    // then nothing for a long time.
+    bool settle(int quiet_ms, int limit_ms, std::string_view awaited = {}) {
         const std::int64_t start = now_ns();
         const std::size_t first_byte = bytes_.size();
         std::size_t searched = first_byte;
-        bool got = !need_output;
+        bool got = false;
         std::int64_t last = start;
         while (!eof_) {
             const std::int64_t t = now_ns();
@@ -161,7 +163,8 @@ class Recording {
             if (!read_some(got ? quiet_ms : 50)) continue;
             last = chunks_.back().ns;
             if (!got && bytes_.size() > first_byte) {
-                const std::size_t from = std::max(first_byte, searched > awaited.size() ? searched - awaited.size() : 0);
+                const std::size_t from =
+                    std::max(first_byte, searched > awaited.size() ? searched - awaited.size() : 0);
                 got = awaited.empty() ||
                       std::string_view(bytes_).substr(from).find(awaited) != std::string_view::npos;
                 searched = bytes_.size();
@@ -295,7 +298,8 @@ class Replay {
                 const std::uint64_t attrs = std::uint64_t{cell.attrs.bold} |
                                             std::uint64_t{cell.attrs.underline} << 1 |
                                             std::uint64_t{cell.attrs.reverse} << 3;
-                cells.push_back(std::uint64_t{cell.chars[0]} | attrs << 21 | (fg & 0xFFFFFFF) << 25);
+                cells.push_back(std::uint64_t{cell.chars[0]} | attrs << 21 |
+                                (fg & 0xFFFFFFF) << 25);
                 cells.push_back(bg);
             }
         }
@@ -536,17 +540,22 @@ int main(int argc, char** argv) {
     std::vector<Peer> peers;
     peers.push_back({"vorun", {o.vorun.string()}, "Welcome to Vorun", {}});
     if (auto p = on_path("dialog")) {
-        peers.push_back({"dialog", {p->string(), "--msgbox", about_text("\\n"), "22", "45"},
-                         "Welcome to Vorun", {}});
+        peers.push_back({"dialog",
+                         {p->string(), "--msgbox", about_text("\\n"), "22", "45"},
+                         "Welcome to Vorun",
+                         {}});
     }
     if (auto p = on_path("whiptail")) {
-        peers.push_back({"whiptail", {p->string(), "--msgbox", about_text("\n"), "22", "45"},
-                         "Welcome to Vorun", {}});
+        peers.push_back({"whiptail",
+                         {p->string(), "--msgbox", about_text("\n"), "22", "45"},
+                         "Welcome to Vorun",
+                         {}});
     }
 
-    std::printf("first frame, exec to the screen settled, 80 x 25, TERM=xterm-256color, "
-                "LANG=C.UTF-8, %d rounds, order rotated each round\n",
-                o.rounds);
+    std::printf(
+        "first frame, exec to the screen settled, 80 x 25, TERM=xterm-256color, "
+        "LANG=C.UTF-8, %d rounds, order rotated each round\n",
+        o.rounds);
     std::printf("  vorun: %s\n", o.vorun.c_str());
     const std::string small = (o.work / "small").string();
     for (int r = 0; r < o.rounds; ++r) {
@@ -557,7 +566,8 @@ int main(int argc, char** argv) {
     }
     if (o.screens) {
         for (const Peer& p : peers) {
-            if (!p.samples.empty()) std::printf("%s:\n%s", p.name.c_str(), p.samples.back().screen.c_str());
+            if (!p.samples.empty())
+                std::printf("%s:\n%s", p.name.c_str(), p.samples.back().screen.c_str());
         }
     }
     for (const Peer& p : peers) {
@@ -587,7 +597,8 @@ int main(int argc, char** argv) {
 
     std::ptrdiff_t missed = 0;
     for (const Peer& p : peers) {
-        missed += std::count_if(p.samples.begin(), p.samples.end(), [](const Sample& x) { return x.ms < 0; });
+        missed += std::count_if(p.samples.begin(), p.samples.end(),
+                                [](const Sample& x) { return x.ms < 0; });
     }
     if (o.big && o.big_rounds > 0) {
         const std::string game = (o.work / "game").string();
@@ -600,9 +611,9 @@ int main(int argc, char** argv) {
             in_big.samples.push_back(first_frame(in_big, big, o));
             const OpenSample s = open_big_directory(o, game, "MAP00000.WAD");
             opens.push_back({s.ms, s.hwm_after_kib});
-            open_growth.push_back(
-                {s.ms, s.hwm_after_kib >= 0 && s.hwm_before_kib >= 0 ? s.hwm_after_kib - s.hwm_before_kib
-                                                                     : -1});
+            open_growth.push_back({s.ms, s.hwm_after_kib >= 0 && s.hwm_before_kib >= 0
+                                             ? s.hwm_after_kib - s.hwm_before_kib
+                                             : -1});
         }
         print_row("start-up in it, first frame", "ms", figures(in_big.samples, false));
         print_row("start-up in it, VmHWM", "MiB", figures(in_big.samples, true));
