@@ -22,8 +22,9 @@ field(Version "^${VERSION}\n$")
 field(Section "^games\n$")
 field(Maintainer "<.+@.+>")
 field(Description "^text-mode front end for DOOM\n .*DOOM\\.EXE")
-# What the programs link, as dpkg-shlibdeps found it.
-foreach(library libc6 libstdc\\+\\+6 libncursesw6 libtinfo6)
+# What the programs link, as dpkg-shlibdeps found it (libstdc++ and libgcc
+# are linked in statically, so they are no dependency).
+foreach(library libc6 libncursesw6 libtinfo6)
   field(Depends "(^|, )${library} ")
 endforeach()
 field(Suggests "^dosbox, chocolate-doom \\| crispy-doom \\| prboom-plus\n$")
