@@ -1,6 +1,7 @@
 // A directory list: the drive's root, each directory down to the path, then
-// the path's subdirectories, indented by level. The user moves a highlight
-// and opens a directory; a path that changes raises the change event.
+// the path's subdirectories, indented by level (a few levels at most, deeper
+// ones numbered). The user moves a highlight and opens a directory; a path
+// that changes raises the change event.
 #pragma once
 
 #include <vector>
@@ -28,6 +29,12 @@ class DirList : public ListControl {
     // The row of the path itself.
     int path_row() const { return depth_; }
 
+    // Where to go when `path` (a path, or a drive for its current directory)
+    // cannot be shown: the path itself, its parents up to its drive's root,
+    // then the working drive's current directory and its parents. Full
+    // paths, nearest first, each once.
+    std::vector<std::string> fallbacks(const std::string& path) const;
+
   private:
     struct Row {
         std::string path;  // full DOS path
@@ -39,6 +46,9 @@ class DirList : public ListControl {
     void build(const std::string& full, const std::vector<std::string>& subdirectories);
     // The user opens a row's directory.
     void open(int row);
+    // Show the path again, or its nearest parent that can be read; true when
+    // the path changed.
+    bool climb();
 
     std::string path_;
     std::vector<Row> rows_;
