@@ -56,14 +56,27 @@ std::string parent_of(const std::string& full) {
 
 }  // namespace
 
+// The list starts on the current directory, whose path is known at once; its
+// rows are read when first needed, so that a window loaded at start-up in a
+// big directory costs nothing until it is shown.
 DirList::DirList(Form& form, const ControlDef& def) : ListControl(form, def) {
     const dos::Drives& drives = dos::Drives::system();
+    path_ = drives.current_dir(drives.current_drive());
+    pending_ = true;
+}
+
+void DirList::fill() const {
+    if (!pending_) return;
+    pending_ = false;
+    // Reading the rows changes what is shown, not what the list is; no
+    // directory list is ever made const.
+    auto& self = const_cast<DirList&>(*this);
     try {
-        load(drives.current_dir(drives.current_drive()));
+        self.load(path_);
     } catch (const RuntimeError&) {
         // A current directory that cannot be read: show the way down to it.
         try {
-            build(drives.current_dir(drives.current_drive()), {});
+            self.build(path_, {});
         } catch (const RuntimeError&) {
         }
     }
@@ -116,6 +129,7 @@ bool DirList::load(const std::string& path) {
     const std::string full = drives.full_path(path);
     const std::vector<std::string> subdirectories = drives.subdirectories(full);
     const std::string before = path_;
+    pending_ = false;
     build(full, subdirectories);
     return path_ != before;
 }
@@ -125,6 +139,7 @@ void DirList::set_path(std::string path) {
 }
 
 void DirList::open(int row) {
+    fill();
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
     bool changed = false;
     try {
@@ -171,6 +186,7 @@ std::vector<std::string> DirList::fallbacks(const std::string& path) const {
 }
 
 std::string DirList::list(int index) const {
+    fill();
     if (index < 0 || index >= list_count()) return "";
     return rows_[index].path;
 }
@@ -181,6 +197,7 @@ void DirList::set_list_index(int) {
 
 bool DirList::key(const Input& in) {
     if (!enabled() || in.type != Input::Type::Key) return false;
+    fill();
     if (in.key == Key::Enter) {
         open(view_.index);
         return true;
@@ -190,6 +207,7 @@ bool DirList::key(const Input& in) {
 
 void DirList::click(int row, int col, int clicks) {
     if (!enabled()) return;
+    fill();
     const auto entry = view_.click(row, col, height(), width());
     if (entry && clicks >= 2) open(*entry);
 }

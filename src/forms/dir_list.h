@@ -27,7 +27,10 @@ class DirList : public ListControl {
     void click(int row, int col, int clicks) override;
 
     // The row of the path itself.
-    int path_row() const { return depth_; }
+    int path_row() const {
+        fill();
+        return depth_;
+    }
 
     // Where to go when `path` (a path, or a drive for its current directory)
     // cannot be shown: the path itself, its parents up to its drive's root,
@@ -36,6 +39,8 @@ class DirList : public ListControl {
     std::vector<std::string> fallbacks(const std::string& path) const;
 
   private:
+    void fill() const override;
+
     struct Row {
         std::string path;  // full DOS path
         int level;
@@ -52,7 +57,8 @@ class DirList : public ListControl {
 
     std::string path_;
     std::vector<Row> rows_;
-    int depth_ = 0;  // rows_[depth_] is path_
+    int depth_ = 0;                 // rows_[depth_] is path_
+    mutable bool pending_ = false;  // the rows are still to be read
 };
 
 }  // namespace forms

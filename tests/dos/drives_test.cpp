@@ -44,6 +44,8 @@ class DrivesTest : public ::testing::Test {
         std::filesystem::create_symlink("nowhere.wad", tree / "games/doom/gone.wad");
         std::filesystem::create_symlink("../..", tree / "games/doom/linkdir");
         std::filesystem::create_symlink("nowhere", tree / "games/doom/gonedir");
+        // Neither a file nor a directory.
+        mkfifo((tree / "games/doom/PIPE.WAD").c_str(), 0644);
     }
 
     Drives drives() const {

@@ -414,6 +414,23 @@ TEST_F(ListsTest, ANewPatternForAVanishedDirectoryListsNothing) {
     EXPECT_EQ(error_of([&] { c("file").set_path("E:\\games"); }), ErrorCode::PathNotFound);
 }
 
+// The lists read their directory when they are first needed, and a file
+// list a new pattern when it is next needed, so that setting a window up
+// (and giving it its pattern) reads nothing: what they show is the directory
+// as it is then.
+TEST_F(ListsTest, ListsReadTheirDirectoryWhenFirstNeeded) {
+    forms::control("P", "file");  // the form is loaded: nothing read yet
+    tree.file("c/home/ann/doom/late.wad");
+    tree.dir("c/home/ann/doom/later");
+    EXPECT_EQ(entries("file"), (std::vector<std::string>{"DOOM.WAD", "e1.wad", "late.wad"}));
+    EXPECT_EQ(c("dir").list(5), "C:\\home\\ann\\doom\\later");
+    c("file").set_pattern("*.LMP");
+    tree.file("c/home/ann/doom/demo2.lmp");
+    EXPECT_EQ(c("file").filename(), "");
+    EXPECT_EQ(entries("file"), (std::vector<std::string>{"demo1.LMP", "demo2.lmp"}));
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ListsTest, AClickSelectsAFile) {
     forms::form("P").show();
     app.dispatch(click_on("file", 2, 4));
