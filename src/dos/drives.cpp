@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -105,11 +107,12 @@ std::optional<std::string> listed_name(std::string_view host) {
 
 enum class Kind { directory, file };
 
-// Whether an entry is of the kind wanted. The entry's own type answers
-// without a stat; only a link (which counts as what it points at) or a type
-// the file system does not give needs one. A dangling link is neither kind.
-bool entry_is(const HostDir& dir, const dirent& e, Kind kind) {
-    switch (e.d_type) {
+// Whether an entry of directory `dir_fd` is of the kind wanted. The entry's
+// own type answers without a stat; only a link (which counts as what it
+// points at) or a type the file system does not give needs one. A dangling
+// link is neither kind.
+bool entry_is(int dir_fd, const char* name, unsigned char type, Kind kind) {
+    switch (type) {
         case DT_DIR:
             return kind == Kind::directory;
         case DT_REG:
@@ -121,9 +124,56 @@ bool entry_is(const HostDir& dir, const dirent& e, Kind kind) {
             return false;
     }
     struct stat st {};
-    if (fstatat(dir.fd(), e.d_name, &st, 0) != 0) return false;
+    if (fstatat(dir_fd, name, &st, 0) != 0) return false;
     return kind == Kind::directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
 }
+
+// A known type of the other kind, passed over before the name is even looked
+// at.
+bool other_kind(unsigned char type, Kind kind) {
+    return kind == Kind::file ? type == DT_DIR : type == DT_REG;
+}
+
+// The entries of the directory last read while a ListingScope lives, with
+// what its fstat said before they were read: a directory that has changed
+// since gives another fstat. The names sit in one buffer, so that keeping a
+// big directory costs little more than its names.
+struct Listing {
+    struct Entry {
+        std::uint32_t dos, host;  // offsets into text, each name ended by a NUL
+        unsigned char type;
+    };
+    std::string dir;
+    struct stat st {};
+    std::string text;
+    std::vector<Entry> entries;
+
+    const char* at(std::uint32_t offset) const { return text.c_str() + offset; }
+    void add(const std::string& dos, const char* host, unsigned char type) {
+        const auto dos_at = static_cast<std::uint32_t>(text.size());
+        text.append(dos.c_str(), dos.size() + 1);
+        auto host_at = dos_at;
+        if (dos != host) {
+            host_at = static_cast<std::uint32_t>(text.size());
+            text.append(host, std::strlen(host) + 1);
+        }
+        entries.push_back({dos_at, host_at, type});
+    }
+    bool still(const std::string& path, const struct stat& now) const {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return dir == path && st.st_dev == now.st_dev && st.st_ino == now.st_ino &&
+               st.st_size == now.st_size && same(st.st_mtim, now.st_mtim) &&
+               same(st.st_ctim, now.st_ctim);
+    }
+};
+
+struct Kept {
+    int scopes = 0;
+    std::optional<Listing> last;
+};
+Kept kept;
 
 // Code page 850's upper case as a table at hand, for the loops that run over
 // every name of a directory.
@@ -302,30 +352,53 @@ namespace {
 // The host names of a directory's entries of one kind, as DOS names, in name
 // order. Each entry is read once, and its name is matched before anything
 // else is asked of it: a big directory costs one pass and no stat of the
-// names it does not show.
+// names it does not show. Within a ListingScope the entries are kept for
+// the next list of the same directory.
 std::vector<std::string> list(const Drives& drives, std::string_view dos_path, Kind kind,
                               std::string_view pattern) {
     std::string full = drives.full_path(dos_path);
     if (!drives.ready(full[0])) raise(ErrorCode::DiskNotReady);
-    HostDir dir(drives.host_path(full));
+    const std::string host = drives.host_path(full);
+    HostDir dir(host);
     if (!dir.is_open()) raise(ErrorCode::PathNotFound);
     std::vector<std::string> out;
-    while (const dirent* e = dir.next()) {
-        // A known type of the other kind is passed over before its name is
-        // even looked at.
-        const bool other_kind = kind == Kind::file ? e->d_type == DT_DIR : e->d_type == DT_REG;
-        if (other_kind) continue;
-        auto name = listed_name(e->d_name);
-        if (!name) continue;
-        if (kind == Kind::file && !matches(pattern, *name)) continue;
-        if (!entry_is(dir, *e, kind)) continue;
-        out.push_back(std::move(*name));
+    const auto take = [&](std::string&& name, const char* host_name, unsigned char type) {
+        if (kind == Kind::file && !matches(pattern, name)) return;
+        if (!entry_is(dir.fd(), host_name, type, kind)) return;
+        out.push_back(std::move(name));
+    };
+    struct stat now {};
+    if (kept.scopes == 0 || fstat(dir.fd(), &now) != 0) {
+        while (const dirent* e = dir.next()) {
+            if (other_kind(e->d_type, kind)) continue;
+            if (auto name = listed_name(e->d_name)) take(std::move(*name), e->d_name, e->d_type);
+        }
+    } else {
+        if (!kept.last || !kept.last->still(host, now)) {
+            Listing listing{host, now, {}, {}};
+            while (const dirent* e = dir.next()) {
+                if (auto name = listed_name(e->d_name)) listing.add(*name, e->d_name, e->d_type);
+            }
+            kept.last = std::move(listing);
+        }
+        const Listing& l = *kept.last;
+        for (const Listing::Entry& e : l.entries) {
+            if (!other_kind(e.type, kind)) take(std::string(l.at(e.dos)), l.at(e.host), e.type);
+        }
     }
     std::sort(out.begin(), out.end(), name_order);
     return out;
 }
 
 }  // namespace
+
+ListingScope::ListingScope() {
+    ++kept.scopes;
+}
+
+ListingScope::~ListingScope() {
+    if (--kept.scopes == 0) kept.last.reset();
+}
 
 std::vector<std::string> Drives::subdirectories(std::string_view dos_path) const {
     return list(*this, dos_path, Kind::directory, {});

@@ -134,13 +134,17 @@ bool DirList::load(const std::string& path) {
     return path_ != before;
 }
 
+// The change handler's file list reads the same directory: one read serves
+// both.
 void DirList::set_path(std::string path) {
+    dos::ListingScope one_read;
     if (load(path)) raise_change();
 }
 
 void DirList::open(int row) {
     fill();
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    dos::ListingScope one_read;
     bool changed = false;
     try {
         changed = load(rows_[row].path);
