@@ -77,6 +77,7 @@ void settle(const Picker& p, Recovery& r, const std::string& target) {
             drive_list(p).set_drive(dir.path());
             path_label(p).set_caption(dir.path());
             file_list(p).set_path(dir.path());
+            r.lost = false;
             return;
         } catch (const forms::RuntimeError& error) {
             if (r.missing.empty()) {
@@ -85,10 +86,18 @@ void settle(const Picker& p, Recovery& r, const std::string& target) {
             }
         }
     }
-    // Nothing can be read, not even the working directory's drive: at least
-    // nothing stays chosen that the window no longer shows.
+    // Nothing can be read, not even the working directory's drive: the
+    // lists at least agree on where they are, and nothing stays chosen that
+    // the window no longer shows.
     r.lost = true;
-    file_list(p).set_list_index(-1);
+    try {
+        drive_list(p).set_drive(dir.path());
+    } catch (const forms::RuntimeError&) {
+    }
+    path_label(p).set_caption(dir.path());
+    // Read again, the file list's directory lists nothing once it has gone.
+    forms::Control& files = file_list(p);
+    files.set_pattern(files.pattern());
 }
 
 // Once a recovery has ended: what could not be shown, and where the window

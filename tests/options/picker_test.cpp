@@ -233,6 +233,23 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(test.param).form) + "_" + std::get<1>(test.param).name;
     });
 
+// With the whole of drive C: gone there is no place left to show: the user
+// is told so once, and nothing stays chosen for the command line.
+TEST_F(Pickers, NothingLeftToShow) {
+    press("Vorun", "addwad");
+    select("Addfile", "File1", "DOOM1.WAD");
+    fs::remove_all(root);
+    answer(Key::Escape);
+    answer(Key::Enter);
+    EXPECT_NO_THROW(ctl("Addfile", "Drive1").set_drive("d:"));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(says(boxes[1], "No directory can be read.")) << boxes[1];
+    EXPECT_EQ(ctl("Addfile", "Drive1").drive(), "c:");
+    EXPECT_EQ(ctl("Addfile", "Label2").caption(), ctl("Addfile", "Dir1").path());
+    EXPECT_EQ(ctl("Addfile", "File1").list_count(), 0);
+    EXPECT_EQ(vorun::build_command_line(), "DOOM  -DEVPARM ");
+}
+
 // Config and Playdemo finished without a file uncheck their box and bring the
 // Options window back; with a file the box stays. Addfile only hides.
 TEST_F(Pickers, FinishedRules) {
