@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -66,27 +68,125 @@ bool root_holds(const std::string& root, const std::string& path) {
                             path[root.size()] == '/');
 }
 
-// The names in a host directory, without "." and ".."; nothing when it cannot
-// be read.
-std::optional<std::vector<std::string>> read_host_dir(const std::string& dir) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return std::nullopt;
-    std::vector<std::string> names;
-    while (dirent* e = readdir(d)) {
-        std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
-        names.emplace_back(name);
+// A host directory opened for reading, closed when it goes.
+class HostDir {
+  public:
+    explicit HostDir(const std::string& path) : dir_(opendir(path.c_str())) {}
+    ~HostDir() {
+        if (dir_) closedir(dir_);
     }
-    closedir(d);
-    return names;
+    HostDir(const HostDir&) = delete;
+    HostDir& operator=(const HostDir&) = delete;
+
+    bool is_open() const { return dir_ != nullptr; }
+    int fd() const { return dirfd(dir_); }
+    // The next entry other than "." and "..", nullptr at the end.
+    const dirent* next() {
+        while (const dirent* e = readdir(dir_)) {
+            const std::string_view name = e->d_name;
+            if (name != "." && name != "..") return e;
+        }
+        return nullptr;
+    }
+
+  private:
+    DIR* dir_;
+};
+
+// The DOS name of a host name that DOS could hold, taken as it is when it is
+// plain printable ASCII (which code page 850 spells the same), so that the
+// many names of a big directory cost no conversion.
+std::optional<std::string> listed_name(std::string_view host) {
+    const bool plain = std::all_of(host.begin(), host.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) > ' ' && static_cast<unsigned char>(ch) < 127;
+    });
+    if (!plain) return dos_name(host);
+    if (!valid_dos_name(host)) return std::nullopt;
+    return std::string(host);
 }
 
 enum class Kind { directory, file };
 
-bool host_is(const std::string& path, Kind kind) {
+// Whether an entry of directory `dir_fd` is of the kind wanted. The entry's
+// own type answers without a stat; only a link (which counts as what it
+// points at) or a type the file system does not give needs one. A dangling
+// link is neither kind.
+bool entry_is(int dir_fd, const char* name, unsigned char type, Kind kind) {
+    switch (type) {
+        case DT_DIR:
+            return kind == Kind::directory;
+        case DT_REG:
+            return kind == Kind::file;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            break;
+        default:  // devices, pipes, sockets
+            return false;
+    }
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return false;  // a dangling link lands here
+    if (fstatat(dir_fd, name, &st, 0) != 0) return false;
     return kind == Kind::directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+}
+
+// A known type of the other kind, passed over before the name is even looked
+// at.
+bool other_kind(unsigned char type, Kind kind) {
+    return kind == Kind::file ? type == DT_DIR : type == DT_REG;
+}
+
+// The entries of the directory last read while a ListingScope lives, with
+// what its fstat said before they were read: a directory that has changed
+// since gives another fstat. The names sit in one buffer, so that keeping a
+// big directory costs little more than its names.
+struct Listing {
+    struct Entry {
+        std::uint32_t dos, host;  // offsets into text, each name ended by a NUL
+        unsigned char type;
+    };
+    std::string dir;
+    struct stat st {};
+    std::string text;
+    std::vector<Entry> entries;
+
+    const char* at(std::uint32_t offset) const { return text.c_str() + offset; }
+    void add(const std::string& dos, const char* host, unsigned char type) {
+        const auto dos_at = static_cast<std::uint32_t>(text.size());
+        text.append(dos.c_str(), dos.size() + 1);
+        auto host_at = dos_at;
+        if (dos != host) {
+            host_at = static_cast<std::uint32_t>(text.size());
+            text.append(host, std::strlen(host) + 1);
+        }
+        entries.push_back({dos_at, host_at, type});
+    }
+    bool still(const std::string& path, const struct stat& now) const {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return dir == path && st.st_dev == now.st_dev && st.st_ino == now.st_ino &&
+               st.st_size == now.st_size && same(st.st_mtim, now.st_mtim) &&
+               same(st.st_ctim, now.st_ctim);
+    }
+};
+
+struct Kept {
+    int scopes = 0;
+    std::optional<Listing> last;
+};
+Kept kept;
+
+// Code page 850's upper case as a table at hand, for the loops that run over
+// every name of a directory.
+using Upper = std::array<unsigned char, 256>;
+const Upper& upper() {
+    static const Upper table = [] {
+        Upper t{};
+        for (std::size_t c = 0; c < t.size(); ++c) {
+            t[c] = cp850_upper(static_cast<unsigned char>(c));
+        }
+        return t;
+    }();
+    return table;
 }
 
 [[noreturn]] void raise(ErrorCode code) {
@@ -250,27 +350,55 @@ std::optional<std::string> Drives::dos_path(const std::string& host_path) const 
 namespace {
 
 // The host names of a directory's entries of one kind, as DOS names, in name
-// order.
+// order. Each entry is read once, and its name is matched before anything
+// else is asked of it: a big directory costs one pass and no stat of the
+// names it does not show. Within a ListingScope the entries are kept for
+// the next list of the same directory.
 std::vector<std::string> list(const Drives& drives, std::string_view dos_path, Kind kind,
                               std::string_view pattern) {
     std::string full = drives.full_path(dos_path);
     if (!drives.ready(full[0])) raise(ErrorCode::DiskNotReady);
-    std::string dir = drives.host_path(full);
-    auto names = read_host_dir(dir);
-    if (!names) raise(ErrorCode::PathNotFound);
+    const std::string host = drives.host_path(full);
+    HostDir dir(host);
+    if (!dir.is_open()) raise(ErrorCode::PathNotFound);
     std::vector<std::string> out;
-    for (auto& host : *names) {
-        auto name = dos_name(host);
-        if (!name) continue;
-        if (kind == Kind::file && !matches(pattern, *name)) continue;
-        if (!host_is(host_join(dir, host), kind)) continue;
-        out.push_back(*name);
+    const auto take = [&](std::string&& name, const char* host_name, unsigned char type) {
+        if (kind == Kind::file && !matches(pattern, name)) return;
+        if (!entry_is(dir.fd(), host_name, type, kind)) return;
+        out.push_back(std::move(name));
+    };
+    struct stat now {};
+    if (kept.scopes == 0 || fstat(dir.fd(), &now) != 0) {
+        while (const dirent* e = dir.next()) {
+            if (other_kind(e->d_type, kind)) continue;
+            if (auto name = listed_name(e->d_name)) take(std::move(*name), e->d_name, e->d_type);
+        }
+    } else {
+        if (!kept.last || !kept.last->still(host, now)) {
+            Listing listing{host, now, {}, {}};
+            while (const dirent* e = dir.next()) {
+                if (auto name = listed_name(e->d_name)) listing.add(*name, e->d_name, e->d_type);
+            }
+            kept.last = std::move(listing);
+        }
+        const Listing& l = *kept.last;
+        for (const Listing::Entry& e : l.entries) {
+            if (!other_kind(e.type, kind)) take(std::string(l.at(e.dos)), l.at(e.host), e.type);
+        }
     }
     std::sort(out.begin(), out.end(), name_order);
     return out;
 }
 
 }  // namespace
+
+ListingScope::ListingScope() {
+    ++kept.scopes;
+}
+
+ListingScope::~ListingScope() {
+    if (--kept.scopes == 0) kept.last.reset();
+}
 
 std::vector<std::string> Drives::subdirectories(std::string_view dos_path) const {
     return list(*this, dos_path, Kind::directory, {});
@@ -285,27 +413,40 @@ std::optional<char> drive_of(std::string_view name) {
     return drive_letter(name[0]);
 }
 
+// One pass over both names, as a sort of a big directory calls it often.
 bool name_order(std::string_view a, std::string_view b) {
-    if (less_nocase(a, b)) return true;
-    if (less_nocase(b, a)) return false;
+    const Upper& up = upper();
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = up[static_cast<unsigned char>(a[i])];
+        const unsigned char y = up[static_cast<unsigned char>(b[i])];
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
 }
 
 std::string host_name_in(const std::string& dir, std::string_view dos) {
+    // The name as written is the usual case, and one lstat finds it without
+    // reading what may be a very big directory.
+    std::string as_written = cp850_to_utf8(dos);
+    struct stat st {};
+    if (lstat(host_join(dir, as_written).c_str(), &st) == 0) return as_written;
     std::optional<std::string> best_host;
     std::string best_dos;
-    if (auto names = read_host_dir(dir)) {
-        for (auto& host : *names) {
-            auto name = dos_name(host);
+    HostDir d(dir);
+    if (d.is_open()) {
+        while (const dirent* e = d.next()) {
+            auto name = listed_name(e->d_name);
             if (!name || !equal_nocase(*name, dos)) continue;
-            if (*name == dos) return host;
+            if (*name == dos) return e->d_name;
             if (!best_host || name_order(*name, best_dos)) {
-                best_host = host;
+                best_host = e->d_name;
                 best_dos = *name;
             }
         }
     }
-    return best_host ? *best_host : cp850_to_utf8(dos);
+    return best_host ? *best_host : as_written;
 }
 
 bool valid_dos_name(std::string_view name) {
@@ -334,20 +475,30 @@ bool matches(std::string_view pattern, std::string_view name) {
     const std::size_t p = pattern.size();
     const std::size_t n = name.size();
     const bool dotless = name.find('.') == std::string_view::npos;
-    // Every name DOS could hold fits the rows on the stack.
+    // Every name DOS could hold fits the rows on the stack. Each row is
+    // written before it is read, so none is cleared first: this runs for
+    // every name of a directory.
     constexpr std::size_t room = 256;
-    std::array<bool, 2 * room> stack_rows{};
+    std::array<bool, 2 * room> stack_rows;
+    std::array<unsigned char, room> stack_upper;
     std::unique_ptr<bool[]> heap_rows;
+    std::unique_ptr<unsigned char[]> heap_upper;
     bool* next = stack_rows.data();  // row i + 1
+    unsigned char* name_upper = stack_upper.data();
     if (n + 1 > room) {
         heap_rows = std::make_unique<bool[]>(2 * (n + 1));
+        heap_upper = std::make_unique<unsigned char[]>(n);
         next = heap_rows.get();
+        name_upper = heap_upper.get();
     }
     bool* row = next + n + 1;  // row i
+    const Upper& up = upper();
+    for (std::size_t j = 0; j < n; ++j) name_upper[j] = up[static_cast<unsigned char>(name[j])];
     for (std::size_t j = 0; j <= n; ++j) next[j] = j == n;
     bool wild_tail = true;  // only wildcards after position i
     for (std::size_t i = p; i-- > 0;) {
         const char pc = pattern[i];
+        const unsigned char pc_upper = up[static_cast<unsigned char>(pc)];
         for (std::size_t j = n + 1; j-- > 0;) {
             const bool more = j < n;
             if (pc == '*') {
@@ -358,10 +509,7 @@ bool matches(std::string_view pattern, std::string_view name) {
             } else if (pc == '.') {
                 row[j] = (more && name[j] == '.' && next[j + 1]) || (!more && dotless && wild_tail);
             } else {
-                row[j] = more &&
-                         cp850_upper(static_cast<unsigned char>(pc)) ==
-                             cp850_upper(static_cast<unsigned char>(name[j])) &&
-                         next[j + 1];
+                row[j] = more && pc_upper == name_upper[j] && next[j + 1];
             }
         }
         wild_tail = wild_tail && (pc == '*' || pc == '?');

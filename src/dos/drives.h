@@ -82,6 +82,19 @@ class Drives {
     bool holds_cwd_ = false;
 };
 
+// While one lives, a directory that the lists read is read from the host
+// once and its entries kept for the next list of the same directory, as long
+// as the directory has not changed since: a directory list and the file list
+// that follows it in the same change read it once between them. The entries
+// are dropped when the last scope ends.
+class ListingScope {
+  public:
+    ListingScope();
+    ~ListingScope();
+    ListingScope(const ListingScope&) = delete;
+    ListingScope& operator=(const ListingScope&) = delete;
+};
+
 // A name that DOS could hold: no blank or control character, none of
 // " * + , / : ; < = > ? [ \ ] |, not beginning with a dot, and not empty.
 // The name is code page 850, so every character is representable.

@@ -29,23 +29,54 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir.back() == '\\' ? dir + name : dir + "\\" + name;
 }
 
-// Open directories carry a down mark, the subdirectories one can open a
-// right mark.
+// A row shows one cell of indent per level down to `indent_cells` levels;
+// deeper rows keep that indent and write their level in it (" 12"), so that
+// the names stay readable in the narrowest list at any depth and the levels
+// still show. Open directories carry a down mark, the subdirectories one can
+// open a right mark.
+constexpr size_t indent_cells = 3;
+
 std::string label(int level, bool open, const std::string& name) {
-    return std::string(static_cast<size_t>(level), ' ') +
-           static_cast<char>(open ? glyph::arrow_down : glyph::arrow_right) + name;
+    const auto cells = static_cast<size_t>(level);
+    std::string indent(std::min(cells, indent_cells), ' ');
+    if (cells > indent_cells) {
+        const std::string number = std::to_string(level);
+        indent.replace(indent.size() - std::min(indent.size(), number.size()), number.size(),
+                       number);
+    }
+    return indent + static_cast<char>(open ? glyph::arrow_down : glyph::arrow_right) + name;
+}
+
+// The path of the directory that holds a full DOS path's last name
+// ("C:\a\b": "C:\a"; "C:\a": "C:\").
+std::string parent_of(const std::string& full) {
+    const size_t cut = full.rfind('\\');
+    return cut <= 2 ? full.substr(0, 3) : full.substr(0, cut);
 }
 
 }  // namespace
 
+// The list starts on the current directory, whose path is known at once; its
+// rows are read when first needed, so that a window loaded at start-up in a
+// big directory costs nothing until it is shown.
 DirList::DirList(Form& form, const ControlDef& def) : ListControl(form, def) {
     const dos::Drives& drives = dos::Drives::system();
+    path_ = drives.current_dir(drives.current_drive());
+    pending_ = true;
+}
+
+void DirList::fill() const {
+    if (!pending_) return;
+    pending_ = false;
+    // Reading the rows changes what is shown, not what the list is; no
+    // directory list is ever made const.
+    auto& self = const_cast<DirList&>(*this);
     try {
-        load(drives.current_dir(drives.current_drive()));
+        self.load(path_);
     } catch (const RuntimeError&) {
         // A current directory that cannot be read: show the way down to it.
         try {
-            build(drives.current_dir(drives.current_drive()), {});
+            self.build(path_, {});
         } catch (const RuntimeError&) {
         }
     }
@@ -98,28 +129,68 @@ bool DirList::load(const std::string& path) {
     const std::string full = drives.full_path(path);
     const std::vector<std::string> subdirectories = drives.subdirectories(full);
     const std::string before = path_;
+    pending_ = false;
     build(full, subdirectories);
     return path_ != before;
 }
 
+// The change handler's file list reads the same directory: one read serves
+// both.
 void DirList::set_path(std::string path) {
+    dos::ListingScope one_read;
     if (load(path)) raise_change();
 }
 
 void DirList::open(int row) {
+    fill();
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    dos::ListingScope one_read;
     bool changed = false;
     try {
         changed = load(rows_[row].path);
     } catch (const RuntimeError&) {
-        // A directory that went away or cannot be read: the list stays.
+        // A directory that went away or cannot be read: the list stays where
+        // it is, or when that has gone too, moves up to where it can be read.
         dos::beep();
-        return;
+        changed = climb();
     }
     if (changed) raise_change();
 }
 
+bool DirList::climb() {
+    for (std::string at = path_;; at = parent_of(at)) {
+        try {
+            return load(at);
+        } catch (const RuntimeError&) {
+        }
+        if (at.size() <= 3) return false;
+    }
+}
+
+std::vector<std::string> DirList::fallbacks(const std::string& path) const {
+    const dos::Drives& drives = dos::Drives::system();
+    std::vector<std::string> places;
+    const auto add_with_parents = [&](std::string at) {
+        for (;;) {
+            const bool known = std::any_of(places.begin(), places.end(), [&](const std::string& p) {
+                return dos::equal_nocase(p, at);
+            });
+            if (!known) places.push_back(at);
+            if (at.size() <= 3) return;
+            at = parent_of(at);
+        }
+    };
+    try {
+        add_with_parents(drives.full_path(path));
+    } catch (const RuntimeError&) {
+        // A drive that is not mapped has no places of its own.
+    }
+    add_with_parents(drives.current_dir(drives.current_drive()));
+    return places;
+}
+
 std::string DirList::list(int index) const {
+    fill();
     if (index < 0 || index >= list_count()) return "";
     return rows_[index].path;
 }
@@ -130,6 +201,7 @@ void DirList::set_list_index(int) {
 
 bool DirList::key(const Input& in) {
     if (!enabled() || in.type != Input::Type::Key) return false;
+    fill();
     if (in.key == Key::Enter) {
         open(view_.index);
         return true;
@@ -139,6 +211,7 @@ bool DirList::key(const Input& in) {
 
 void DirList::click(int row, int col, int clicks) {
     if (!enabled()) return;
+    fill();
     const auto entry = view_.click(row, col, height(), width());
     if (entry && clicks >= 2) open(*entry);
 }

@@ -1,6 +1,7 @@
 // A directory list: the drive's root, each directory down to the path, then
-// the path's subdirectories, indented by level. The user moves a highlight
-// and opens a directory; a path that changes raises the change event.
+// the path's subdirectories, indented by level (a few levels at most, deeper
+// ones numbered). The user moves a highlight and opens a directory; a path
+// that changes raises the change event.
 #pragma once
 
 #include <vector>
@@ -26,9 +27,20 @@ class DirList : public ListControl {
     void click(int row, int col, int clicks) override;
 
     // The row of the path itself.
-    int path_row() const { return depth_; }
+    int path_row() const {
+        fill();
+        return depth_;
+    }
+
+    // Where to go when `path` (a path, or a drive for its current directory)
+    // cannot be shown: the path itself, its parents up to its drive's root,
+    // then the working drive's current directory and its parents. Full
+    // paths, nearest first, each once.
+    std::vector<std::string> fallbacks(const std::string& path) const;
 
   private:
+    void fill() const override;
+
     struct Row {
         std::string path;  // full DOS path
         int level;
@@ -39,10 +51,14 @@ class DirList : public ListControl {
     void build(const std::string& full, const std::vector<std::string>& subdirectories);
     // The user opens a row's directory.
     void open(int row);
+    // Show the path again, or its nearest parent that can be read; true when
+    // the path changed.
+    bool climb();
 
     std::string path_;
     std::vector<Row> rows_;
-    int depth_ = 0;  // rows_[depth_] is path_
+    int depth_ = 0;                 // rows_[depth_] is path_
+    mutable bool pending_ = false;  // the rows are still to be read
 };
 
 }  // namespace forms

@@ -9,9 +9,9 @@ FileList::FileList(Form& form, const ControlDef& def)
     const dos::Drives& drives = dos::Drives::system();
     try {
         path_ = drives.current_dir(drives.current_drive());
-        refresh(path_, pattern_);
     } catch (const RuntimeError&) {
-        // A current directory that cannot be read lists nothing.
+        // No current directory: the list stays empty.
+        pending_ = false;
     }
 }
 
@@ -21,9 +21,25 @@ void FileList::refresh(const std::string& path, const std::string& pattern) {
     std::vector<std::string> files = drives.files(full, pattern);
     path_ = full;
     pattern_ = pattern;
+    pending_ = false;
     view_.entries = std::move(files);
     view_.index = -1;
     view_.top = 0;
+}
+
+// A directory that cannot be read when the entries are wanted lists nothing:
+// it may have vanished, or its drive gone out, since it was reached, and
+// only setting the path reports that.
+void FileList::fill() const {
+    if (!pending_) return;
+    pending_ = false;
+    view_.entries.clear();
+    view_.index = -1;
+    view_.top = 0;
+    try {
+        view_.entries = dos::Drives::system().files(path_, pattern_);
+    } catch (const RuntimeError&) {
+    }
 }
 
 std::string FileList::path() const {
@@ -38,21 +54,17 @@ std::string FileList::pattern() const {
     return pattern_;
 }
 
-// A new pattern never fails: the directory shown may have vanished or its
-// drive gone out since it was reached, and then it lists nothing until a
-// path is set again. (Setting the path still reports such errors.)
+// A new pattern never fails; it is read when the entries are next needed.
 void FileList::set_pattern(std::string pattern) {
-    try {
-        refresh(path_, pattern);
-    } catch (const RuntimeError&) {
-        pattern_ = std::move(pattern);
-        view_.entries.clear();
-        view_.index = -1;
-        view_.top = 0;
-    }
+    pattern_ = std::move(pattern);
+    pending_ = true;
+    view_.entries.clear();
+    view_.index = -1;
+    view_.top = 0;
 }
 
 std::string FileList::filename() const {
+    fill();
     return view_.index >= 0 ? view_.entries[view_.index] : "";
 }
 

@@ -1,5 +1,10 @@
 // A file list: the files of a directory that match a pattern, one of them
 // selected by the user (or none).
+//
+// A new pattern, and the list's first directory, are read only when the
+// entries are first needed (drawn, counted, selected): a window set up and
+// given its pattern at start-up reads its directory once, when it is shown,
+// however big the directory.
 #pragma once
 
 #include "forms/list_control.h"
@@ -19,10 +24,12 @@ class FileList : public ListControl {
     std::string filename() const override;
 
   private:
+    void fill() const override;
     void refresh(const std::string& path, const std::string& pattern);
 
     std::string path_;
     std::string pattern_;
+    mutable bool pending_ = true;  // the entries are still to be read
 };
 
 }  // namespace forms

@@ -3,34 +3,41 @@
 namespace forms {
 
 int ListControl::list_count() const {
+    fill();
     return view_.count();
 }
 
 std::string ListControl::list(int index) const {
+    fill();
     if (index < 0 || index >= view_.count()) return "";
     return view_.entries[index];
 }
 
 int ListControl::list_index() const {
+    fill();
     return view_.index;
 }
 
 void ListControl::set_list_index(int index) {
+    fill();
     if (index < -1 || index >= view_.count()) throw RuntimeError(ErrorCode::InvalidPropertyValue);
     view_.index = index;
     view_.reveal(ListView::rows_of(height(), width()));
 }
 
 void ListControl::draw(Canvas& canvas, bool focused) const {
+    fill();
     view_.draw(canvas, list_colours(fg(), bg(), enabled(), focused));
 }
 
 bool ListControl::key(const Input& in) {
+    fill();
     return enabled() && view_.key(in, height(), width());
 }
 
 void ListControl::click(int row, int col, int clicks) {
     (void)clicks;
+    fill();
     if (enabled()) view_.click(row, col, height(), width());
 }
 

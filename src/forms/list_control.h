@@ -22,7 +22,12 @@ class ListControl : public Control {
     void click(int row, int col, int clicks) override;
 
   protected:
-    ListView view_;
+    // Called before the entries are used: a kind that reads its entries only
+    // once they are needed (the file list) reads them here.
+    virtual void fill() const {}
+
+    // Mutable so that such a kind can fill it from a query.
+    mutable ListView view_;
 };
 
 }  // namespace forms

@@ -13,13 +13,20 @@ struct Picker {
     const char* path_label;  // holds the last directory reached without failure
 };
 
-// The path label and the file list follow the directory list. An error here
-// is shown to the user and leaves the window as it is.
+// The path label and the file list follow the directory list. When the file
+// list cannot follow, the window moves to the nearest place that can be read
+// (see drive_change) and says so.
 void directory_change(const Picker& picker);
 
 // The directory list goes to the drive list's drive. A failure there asks
 // "Disk drive not ready..." with Retry (try again) and Cancel (back to the
 // drive of the last good directory, then try again).
+//
+// Cancel's own steps never ask again: a place they cannot read gives way to
+// the nearest one that can (its parents up to the drive's root, then the
+// working drive's current directory and its parents), the user is told once,
+// and the drive list, directory list, path label and file list end on that
+// one place.
 void drive_change(const Picker& picker);
 
 }  // namespace options

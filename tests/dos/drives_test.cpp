@@ -1,6 +1,7 @@
 #include "dos/drives.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -44,6 +45,8 @@ class DrivesTest : public ::testing::Test {
         std::filesystem::create_symlink("nowhere.wad", tree / "games/doom/gone.wad");
         std::filesystem::create_symlink("../..", tree / "games/doom/linkdir");
         std::filesystem::create_symlink("nowhere", tree / "games/doom/gonedir");
+        // Neither a file nor a directory.
+        mkfifo((tree / "games/doom/PIPE.WAD").c_str(), 0644);
     }
 
     Drives drives() const {
@@ -171,6 +174,35 @@ TEST_F(DrivesTest, DirectoryListsShowDirectoriesAndLinksToThem) {
     EXPECT_EQ(d.subdirectories("D:\\"), (Names{"games"}));
     EXPECT_EQ(d.subdirectories("d:\\GAMES"), (Names{"doom", "\x82t\x82"}));
     EXPECT_EQ(d.subdirectories("D:\\games\\doom\\maps"), Names{});
+}
+
+// Within a listing scope a directory is read once for the lists of both
+// kinds, which then show exactly what they show outside one; a directory
+// that has changed or gone since is not answered from what was kept.
+TEST_F(DrivesTest, AListingScopeReadsADirectoryOnceAndNoticesChanges) {
+    Drives d = drives();
+    const std::string doom = "D:\\games\\doom";
+    const Names dirs = d.subdirectories(doom);
+    const Names wads = d.files(doom, "*.WAD");
+    const Names all = d.files(doom, "*.*");
+    {
+        dos::ListingScope scope;
+        EXPECT_EQ(d.subdirectories(doom), dirs);
+        EXPECT_EQ(d.files(doom, "*.WAD"), wads);
+        EXPECT_EQ(d.files(doom, "*.*"), all);
+
+        tree.file("games/doom/maps/NEW.WAD");
+        EXPECT_EQ(d.files("D:\\games\\doom\\maps", "*.*"), Names{"NEW.WAD"});
+        tree.file("games/doom/maps/NEWER.WAD");
+        // A change that the directory's times show (set here, so that the
+        // test does not hang on the clock's grain).
+        const timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
+        utimensat(AT_FDCWD, (tree / "games/doom/maps").c_str(), later, 0);
+        EXPECT_EQ(d.files("D:\\games\\doom\\maps", "*.*"), (Names{"NEW.WAD", "NEWER.WAD"}));
+        std::filesystem::remove_all(tree / "games/doom/maps");
+        EXPECT_EQ(error_of([&] { d.files("D:\\games\\doom\\maps", "*.*"); }),
+                  ErrorCode::PathNotFound);
+    }
 }
 
 TEST_F(DrivesTest, MissingDirectoryIsPathNotFound) {

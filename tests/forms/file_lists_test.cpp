@@ -2,6 +2,7 @@
 // show, what setting them does, and how the user moves in them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -208,8 +209,9 @@ TEST_F(ListsTest, DirListShowsTheWayDownAndTheSubdirectories) {
     EXPECT_EQ(s.text_at(2, 1, 6), " " + open + "home");
     EXPECT_EQ(s.text_at(3, 1, 6), "  " + open + "ann");
     EXPECT_EQ(s.text_at(4, 1, 8), "   " + open + "doom");
-    EXPECT_EQ(s.text_at(5, 1, 10), "    " + shut + "alpha");
-    EXPECT_EQ(s.text_at(7, 1, 9), "    " + shut + "Zeta");
+    // Deeper than three levels, the indent holds and the level is written.
+    EXPECT_EQ(s.text_at(5, 1, 9), "  4" + shut + "alpha");
+    EXPECT_EQ(s.text_at(7, 1, 8), "  4" + shut + "Zeta");
     EXPECT_EQ(s.at(4, 1).bg, 2);  // the highlight on the path itself
     EXPECT_EQ(s.at(5, 1).bg, 7);
 }
@@ -282,6 +284,19 @@ TEST_F(ListsTest, OpeningADirectoryThatWentAwayBeepsAndKeepsTheList) {
     EXPECT_EQ(backend.beeps, beeps + 1);
 }
 
+// When the list's own directory has gone as well, it moves up to the nearest
+// directory that can still be read, and says so with its change event.
+TEST_F(ListsTest, OpeningWhereTheListItselfHasGoneMovesUp) {
+    std::filesystem::remove_all(tree / "c/home/ann");
+    const int beeps = backend.beeps;
+    c("dir").key(Input::key_of(Key::Down));  // alpha
+    c("dir").key(Input::key_of(Key::Enter));
+    EXPECT_EQ(backend.beeps, beeps + 1);
+    EXPECT_EQ(c("dir").path(), "C:\\home");
+    EXPECT_EQ(entries("dir"), (std::vector<std::string>{"C:\\", "C:\\home", "C:\\home\\bob"}));
+    EXPECT_EQ(log, std::vector<std::string>{"dir C:\\home 3"});
+}
+
 TEST_F(ListsTest, ADeepPathScrollsToItsRowAndClipsLongNames) {
     std::string host = "c/home", dos = "C:\\home";
     for (int i = 0; i < 12; ++i) {
@@ -302,6 +317,55 @@ TEST_F(ListsTest, ADeepPathScrollsToItsRowAndClipsLongNames) {
                     s.at(r, 18).ch == forms::glyph::light_shade ||
                     s.at(r, 18).ch == forms::glyph::full_block)
             << r;
+    }
+}
+
+// Fifteen levels down, in the width of every picker's directory list: each
+// row shows its whole name, and rows of different levels differ in what
+// stands before the name.
+TEST_F(ListsTest, DeepTreesStayReadableInEveryPickersWidth) {
+    std::string host = "c", dos = "C:";
+    for (int i = 1; i <= 14; ++i) {
+        const std::string name = (i < 10 ? "sub0" : "sub") + std::to_string(i);
+        host += "/" + name;
+        dos += "\\" + name;
+    }
+    tree.dir(host + "/sub15");
+    for (const int width : {16, 17, 19}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        const std::string name = "D" + std::to_string(width);
+        app.define(
+            {.name = name,
+             .height = 13,
+             .width = width + 2,
+             .controls = {{.kind = Kind::DirList, .name = "dir", .height = 11, .width = width}}});
+        forms::Control& dir = forms::control(name, "dir");
+        dir.set_path(dos);
+        ASSERT_EQ(dir.list_count(), 16);
+        dir.key(Input::key_of(Key::Home));
+        std::vector<std::string> marks;  // what stands before each name
+        for (int row = 0; row < dir.list_count(); ++row) {
+            forms::Screen s;
+            forms::Canvas canvas(s, 0, 0, dir.height(), dir.width());
+            dir.draw(canvas, true);
+            int shown = -1;  // the highlighted screen row
+            for (int r = 1; r < dir.height() - 1; ++r) {
+                if (s.at(r, 1).bg == 1) shown = r;
+            }
+            ASSERT_GE(shown, 0) << row;
+            const std::string text = s.text_at(shown, 1, width - 2);
+            const std::string want = row == 0   ? "C:\\"
+                                     : row < 10 ? "sub0" + std::to_string(row)
+                                                : "sub" + std::to_string(row);
+            const size_t at = text.find(want);
+            ASSERT_NE(at, std::string::npos) << "row " << row << ": '" << text << "'";
+            EXPECT_EQ(text.find_first_not_of(' ', at + want.size()), std::string::npos) << text;
+            marks.push_back(text.substr(0, at));
+            dir.key(Input::key_of(Key::Down));
+        }
+        // The open directories, one per level, and the subdirectory below.
+        std::sort(marks.begin(), marks.end());
+        EXPECT_EQ(std::unique(marks.begin(), marks.end()), marks.end());
     }
 }
 
@@ -348,6 +412,23 @@ TEST_F(ListsTest, ANewPatternForAVanishedDirectoryListsNothing) {
     EXPECT_EQ(c("file").list_count(), 0);
     EXPECT_EQ(c("file").path(), "E:\\games");
     EXPECT_EQ(error_of([&] { c("file").set_path("E:\\games"); }), ErrorCode::PathNotFound);
+}
+
+// The lists read their directory when they are first needed, and a file
+// list a new pattern when it is next needed, so that setting a window up
+// (and giving it its pattern) reads nothing: what they show is the directory
+// as it is then.
+TEST_F(ListsTest, ListsReadTheirDirectoryWhenFirstNeeded) {
+    forms::control("P", "file");  // the form is loaded: nothing read yet
+    tree.file("c/home/ann/doom/late.wad");
+    tree.dir("c/home/ann/doom/later");
+    EXPECT_EQ(entries("file"), (std::vector<std::string>{"DOOM.WAD", "e1.wad", "late.wad"}));
+    EXPECT_EQ(c("dir").list(5), "C:\\home\\ann\\doom\\later");
+    c("file").set_pattern("*.LMP");
+    tree.file("c/home/ann/doom/demo2.lmp");
+    EXPECT_EQ(c("file").filename(), "");
+    EXPECT_EQ(entries("file"), (std::vector<std::string>{"demo1.LMP", "demo2.lmp"}));
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(ListsTest, AClickSelectsAFile) {

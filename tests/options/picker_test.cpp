@@ -1,6 +1,7 @@
 // The file-picker windows: the directory and drive list handlers, the
 // drive-not-ready recovery, and the Finished rules.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "session.h"
@@ -124,25 +125,129 @@ TEST_F(Pickers, ReadyDriveChangeAsksNothing) {
     EXPECT_EQ(ctl("Addfile", "File1").path(), "D:\\");
 }
 
-// Going back fails too when the last good directory has gone: the user is
-// told what failed, and the window stays usable.
-TEST_F(Pickers, FailureWhileGoingBackIsReported) {
-    press("Vorun", "addwad");
-    ctl("Addfile", "Dir1").set_path("C:\\WADS");
-    fs::remove_all(root / "WADS");
-    answer(Key::Escape);  // Cancel
-    answer(Key::Enter);   // OK on the report of the failure
-    ctl("Addfile", "Drive1").set_drive("d:");
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(says(boxes[0], "Disk drive not ready..."));
-    EXPECT_TRUE(says(boxes[1], "Path not found")) << boxes[1];
-    EXPECT_TRUE(says(boxes[1], "ERROR"));
-    EXPECT_TRUE(forms::form("Addfile").visible());
+// The recovery on a tree whose directories go away between the user's steps:
+// whatever has gone, Cancel ends the recovery with at most one more box that
+// says what was missing, and leaves the drive list, the directory list, the
+// path label and the file list on one place that exists, which is also what
+// the command line gets.
+struct Loss {
+    const char* name;
+    const char* cwd;                  // the working directory, below the root
+    const char* browse;               // the directory browsed to first
+    std::vector<const char*> before;  // removed before the drive is chosen
+    int retries;                      // Retry answers before Cancel
+    std::vector<const char*> during;  // removed while the box waits for Cancel
+    const char* place;                // where the window ends
+    const char* told;                 // the box after Cancel; nullptr: none
+    std::vector<std::string> wads;    // External WAD's files there
+};
 
-    ctl("Addfile", "Drive1").set_drive("c:");
-    EXPECT_EQ(ctl("Addfile", "Dir1").path(), "C:\\DOOM");
-    EXPECT_EQ(ctl("Addfile", "Label2").caption(), "C:\\DOOM");
-    EXPECT_EQ(boxes.size(), 2u);
+// clang-format off
+const Loss losses[] = {
+    {"nothing_gone",                          "DOOM",    "C:\\WADS", {},                0, {},       "C:\\DOOM", nullptr,                       {"DOOM.WAD", "DOOM1.WAD", "PWAD.WAD"}},
+    {"working_directory_gone",                "DOOM",    "C:\\WADS", {"DOOM"},          0, {},       "C:\\",     "Path not found: C:\\DOOM",    {"MYLEVEL.WAD"}},
+    {"working_directory_goes_while_asking",   "DOOM",    "C:\\WADS", {},                2, {"DOOM"}, "C:\\",     "Path not found: C:\\DOOM",    {"MYLEVEL.WAD"}},
+    {"deep_working_directory_gone",           "DOOM/G2", "C:\\WADS", {"DOOM/G2"},       0, {},       "C:\\DOOM", "Path not found: C:\\DOOM\\G2", {"DOOM.WAD", "DOOM1.WAD", "PWAD.WAD"}},
+    {"last_good_directory_gone",              "DOOM",    "C:\\GONE", {"GONE"},          0, {},       "C:\\DOOM", "Path not found: C:\\GONE",    {"DOOM.WAD", "DOOM1.WAD", "PWAD.WAD"}},
+    {"last_good_directory_goes_while_asking", "DOOM",    "C:\\GONE", {},                1, {"GONE"}, "C:\\DOOM", "Path not found: C:\\GONE",    {"DOOM.WAD", "DOOM1.WAD", "PWAD.WAD"}},
+    {"both_gone",                             "DOOM",    "C:\\GONE", {"GONE", "DOOM"},  0, {},       "C:\\",     "Path not found: C:\\GONE",    {"MYLEVEL.WAD"}},
+    {"last_good_drive_gone",                  "DOOM",    "E:\\X",    {},                0, {"e"},    "C:\\DOOM", "Disk not ready: E:\\X",       {"DOOM.WAD", "DOOM1.WAD", "PWAD.WAD"}},
+    {"last_good_drive_and_working_dir_gone",  "DOOM/G2", "E:\\X",    {"DOOM/G2"},       0, {"e"},    "C:\\DOOM", "Disk not ready: E:\\X",       {"DOOM.WAD", "DOOM1.WAD", "PWAD.WAD"}},
+};
+// clang-format on
+
+void PrintTo(const Loss& loss, std::ostream* os) {
+    *os << loss.name;
+}
+void PrintTo(const Names& names, std::ostream* os) {
+    *os << names.form;
+}
+
+class Recovery : public Pickers, public testing::WithParamInterface<std::tuple<Names, Loss>> {
+  protected:
+    // D: is not ready; E: holds E:\X; C:\GONE holds g.wad.
+    void SetUp() override {
+        Session::SetUp();
+        const Loss& loss = std::get<1>(GetParam());
+        fs::create_directories(root / loss.cwd);
+        fs::create_directories(root / "e" / "X");
+        fs::create_directories(root / "GONE");
+        touch("e/X/E.WAD");
+        touch("GONE/g.wad");
+        touch("DOOM/PWAD.WAD");
+        fs::current_path(root / loss.cwd);
+        drives = std::make_unique<dos::Drives>(
+            drives_value + ";D=" + (root / "floppy").string() + ";E=" + (root / "e").string(),
+            (root / loss.cwd).string());
+        dos::Drives::install(drives.get());
+        start();
+        press("About", "Command2");
+    }
+    void remove(const std::vector<const char*>& gone) {
+        for (const char* rel : gone) fs::remove_all(root / rel);
+    }
+};
+
+TEST_P(Recovery, CancelEndsOnOnePlaceThatExists) {
+    const auto& [n, loss] = GetParam();
+    press(n.opener_form, n.opener);
+    ctl(n.form, n.drive).set_drive(loss.browse);
+    ctl(n.form, n.dir).set_path(loss.browse);
+    ASSERT_EQ(ctl(n.form, "Label2").caption(), loss.browse);
+    remove(loss.before);
+    for (int i = 0; i < loss.retries; ++i) answer(Key::Enter);
+    backend.then([&] { remove(loss.during); });
+    answer(Key::Escape);
+    if (loss.told) answer(Key::Enter);
+    // A box beyond these finds no answer queued and throws.
+    EXPECT_NO_THROW(ctl(n.form, n.drive).set_drive("d:"));
+
+    const size_t asked = static_cast<size_t>(loss.retries) + 1;
+    ASSERT_EQ(boxes.size(), asked + (loss.told ? 1 : 0));
+    for (size_t i = 0; i < asked; ++i) EXPECT_TRUE(says(boxes[i], "Disk drive not ready..."));
+    if (loss.told) {
+        EXPECT_TRUE(says(boxes.back(), loss.told)) << boxes.back();
+        EXPECT_TRUE(says(boxes.back(), "ERROR"));
+        EXPECT_TRUE(says(boxes.back(), (std::string("Showing ") + loss.place).c_str()))
+            << boxes.back();
+    }
+    const std::string place = loss.place;
+    EXPECT_EQ(ctl(n.form, n.drive).drive(), std::string(1, static_cast<char>(place[0] + 32)) + ":");
+    EXPECT_EQ(ctl(n.form, n.dir).path(), place);
+    EXPECT_EQ(ctl(n.form, "Label2").caption(), place);
+    EXPECT_EQ(ctl(n.form, n.file).path(), place);
+    EXPECT_TRUE(forms::form(n.form).visible());
+    if (std::string(n.form) == "Addfile") {
+        EXPECT_EQ(files(n.form, n.file), loss.wads);
+        // Not the game's own WAD, which gives no switch.
+        select("Addfile", "File1", loss.wads.back());
+        const std::string dir = place.back() == '\\' ? place : place + "\\";
+        EXPECT_EQ(vorun::build_command_line(),
+                  "DOOM -FILE " + dir + loss.wads.back() + "  -DEVPARM ");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, Recovery, testing::Combine(testing::Values(addfile, config), testing::ValuesIn(losses)),
+    [](const auto& test) {
+        return std::string(std::get<0>(test.param).form) + "_" + std::get<1>(test.param).name;
+    });
+
+// With the whole of drive C: gone there is no place left to show: the user
+// is told so once, and nothing stays chosen for the command line.
+TEST_F(Pickers, NothingLeftToShow) {
+    press("Vorun", "addwad");
+    select("Addfile", "File1", "DOOM1.WAD");
+    fs::remove_all(root);
+    answer(Key::Escape);
+    answer(Key::Enter);
+    EXPECT_NO_THROW(ctl("Addfile", "Drive1").set_drive("d:"));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(says(boxes[1], "No directory can be read.")) << boxes[1];
+    EXPECT_EQ(ctl("Addfile", "Drive1").drive(), "c:");
+    EXPECT_EQ(ctl("Addfile", "Label2").caption(), ctl("Addfile", "Dir1").path());
+    EXPECT_EQ(ctl("Addfile", "File1").list_count(), 0);
+    EXPECT_EQ(vorun::build_command_line(), "DOOM  -DEVPARM ");
 }
 
 // Config and Playdemo finished without a file uncheck their box and bring the
