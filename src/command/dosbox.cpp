@@ -561,9 +561,10 @@ class HeldSignals {
     };
 
     // Waits for the child, passing on each ending signal that comes. One
-    // from the terminal (Ctrl+C, a hang-up) reached DOSBox already, as it
-    // is in the same process group. DOSBox that is still there ten seconds
-    // after being told to end is killed.
+    // from the terminal may have reached DOSBox already (Ctrl+C goes to the
+    // whole foreground group), but a hang-up goes to the session's leader
+    // alone; DOSBox ends at the first either way. DOSBox that is still there
+    // ten seconds after being told to end is killed.
     Ending wait(pid_t child) const {
         sigset_t waited = held_;
         sigaddset(&waited, SIGCHLD);
@@ -573,11 +574,10 @@ class HeldSignals {
             pid_t done = waitpid(child, &ending.status, WNOHANG);
             if (done == child || (done < 0 && errno != EINTR)) break;
             timespec tick{0, 200'000'000};
-            siginfo_t info{};
-            int sig = sigtimedwait(&waited, &info, &tick);
+            int sig = sigtimedwait(&waited, nullptr, &tick);
             if (sig > 0 && sig != SIGCHLD) {
                 if (!ending.signal) ending.signal = sig;
-                if (info.si_code != SI_KERNEL) kill(child, sig);
+                kill(child, sig);
                 if (!kill_at) kill_at = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             }
             if (kill_at && std::chrono::steady_clock::now() >= *kill_at) kill(child, SIGKILL);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -59,12 +60,14 @@ struct Run {
 using Env = std::map<std::string, std::optional<std::string>>;
 
 // Starts `argv` in `cwd` with no input, in a process group of its own, its
-// standard output and error going to the file `out`.
+// standard output and error going to the file `out`. Given `terminal`, it
+// runs in a session of its own whose controlling terminal is a new pseudo-
+// terminal (its input), and `terminal` gets the master side.
 inline pid_t start(const std::vector<std::string>& argv, const std::string& cwd, const Env& env,
-                   const std::string& out) {
-    pid_t pid = fork();
+                   const std::string& out, int* terminal = nullptr) {
+    pid_t pid = terminal ? forkpty(terminal, nullptr, nullptr, nullptr) : fork();
     if (pid == 0) {
-        setpgid(0, 0);
+        if (!terminal) setpgid(0, 0);
         // The program's signals as a shell would give them, whatever the
         // test runner's are.
         for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) signal(sig, SIG_DFL);
@@ -74,7 +77,7 @@ inline pid_t start(const std::vector<std::string>& argv, const std::string& cwd,
         int in_fd = open("/dev/null", O_RDONLY);
         int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in_fd < 0 || out_fd < 0 || chdir(cwd.c_str()) != 0) _exit(126);
-        dup2(in_fd, 0);
+        if (!terminal) dup2(in_fd, 0);
         dup2(out_fd, 1);
         dup2(out_fd, 2);
         for (const auto& [name, value] : env) {
@@ -91,7 +94,7 @@ inline pid_t start(const std::vector<std::string>& argv, const std::string& cwd,
         _exit(127);
     }
     if (pid < 0) throw std::runtime_error("fork failed");
-    setpgid(pid, pid);
+    if (!terminal) setpgid(pid, pid);
     return pid;
 }
 
@@ -188,12 +191,13 @@ inline std::optional<std::string> dosbox_home(const Scratch& root, const std::st
 
 // The environment of a DOSBox run under `root`: drive C: the root, the home
 // `root/home`, temporary files in `root/tmp`, no session runtime folder.
+// What `extra` gives takes the place of these.
 inline Env dosbox_env(const Scratch& root, Env extra = {}) {
-    extra["VORUN_DRIVES"] = "C=" + root.path();
-    extra["HOME"] = root / "home";
-    extra["TMPDIR"] = root / "tmp";
-    extra["XDG_RUNTIME_DIR"] = std::nullopt;
-    extra["COMSPEC"] = std::nullopt;
+    extra.emplace("VORUN_DRIVES", "C=" + root.path());
+    extra.emplace("HOME", root / "home");
+    extra.emplace("TMPDIR", root / "tmp");
+    extra.emplace("XDG_RUNTIME_DIR", std::nullopt);
+    extra.emplace("COMSPEC", std::nullopt);
     return headless(extra);
 }
 
