@@ -393,8 +393,8 @@ std::string private_folder() {
         folder = std::string(tmp) + "/vorun-" + std::to_string(geteuid());
     }
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        throw Refusal("Cannot make the folder " + folder +
-                      " for DOSBox's files: " + std::strerror(errno));
+        std::string reason = std::strerror(errno);
+        throw Refusal("Cannot make the folder " + folder + " for DOSBox's files: " + reason);
     }
     struct stat st {};
     if (lstat(folder.c_str(), &st) != 0 || !private_to_us(st)) {
