@@ -1,37 +1,27 @@
 #!/usr/bin/env bash
 # Builds vorun and starts it in a ready-made example game directory, where
-# DOOM.EXE and SETUP.EXE are small host scripts around the Debian source port
-# chocolate-doom and its Freedoom game data.
+# DOOM.EXE and SETUP.EXE are small host scripts around a Debian source port
+# and the Freedoom game data.
+# Usage: scripts/run.sh [PORT]   (chocolate-doom, the default; crispy-doom,
+# prboom-plus or dsda-doom)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh" build example
+port=${1:-chocolate-doom}
+case $port in
+  chocolate-doom | crispy-doom | prboom-plus | dsda-doom) ;;
+  *)
+    echo "usage: run.sh [chocolate-doom|crispy-doom|prboom-plus|dsda-doom]" >&2
+    exit 2
+    ;;
+esac
+"$top/scripts/setup.sh" build "$port"
 
 build=$top/build/release
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORUN_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
-game=$top/example/doom
-mkdir -p "$game"
-cat > "$game/DOOM.EXE" <<'SCRIPT'
-#!/bin/sh
-# The game: chocolate-doom with Freedoom, given the switches vorun chose.
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
-  echo "DOOM.EXE: chocolate-doom needs a graphical display (DISPLAY is not set)." >&2
-  exit 1
-fi
-exec /usr/games/chocolate-doom -iwad freedoom1.wad "$@"
-SCRIPT
-cat > "$game/SETUP.EXE" <<'SCRIPT'
-#!/bin/sh
-# The game's setup program: chocolate-setup.
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
-  echo "SETUP.EXE: chocolate-setup needs a graphical display (DISPLAY is not set)." >&2
-  sleep 2
-  exit 1
-fi
-exec /usr/games/chocolate-setup "$@"
-SCRIPT
-chmod +x "$game/DOOM.EXE" "$game/SETUP.EXE"
+game=$top/example/$port
+"$top/scripts/make-game-dir.sh" "$port" freedoom1.wad "$game" >/dev/null
 
 cd "$game"
 exec "$build/bin/vorun"

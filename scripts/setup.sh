@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and the example need,
-# when they are missing. Usage: scripts/setup.sh [build|test|example]...
+# when they are missing. Usage: scripts/setup.sh [build|test|example|PORT]...
+# where PORT (chocolate-doom, crispy-doom, prboom-plus, dsda-doom) is a source
+# port for the example game directory, with the Freedoom game data.
 set -euo pipefail
 
 need=(g++ cmake make pkg-config libncurses-dev)
 for what in "$@"; do
   case "$what" in
     build) ;;
-    test) need+=(libgtest-dev libvterm-dev libbenchmark-dev chocolate-doom freedoom dosbox nasm dpkg-dev) ;;
+    test)
+      need+=(libgtest-dev libvterm-dev libbenchmark-dev freedoom dosbox nasm dpkg-dev)
+      need+=(chocolate-doom crispy-doom prboom-plus)
+      ;;
     example) need+=(chocolate-doom freedoom) ;;
+    chocolate-doom | crispy-doom | prboom-plus | dsda-doom) need+=("$what" freedoom) ;;
     *) echo "setup.sh: unknown set '$what'" >&2; exit 2 ;;
   esac
 done

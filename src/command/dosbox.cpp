@@ -1,9 +1,17 @@
 #include "command/dosbox.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -287,6 +295,68 @@ std::optional<std::string> find_dosbox() {
     return std::nullopt;
 }
 
+// What "dosbox -version" says: "DOSBox version 0.74-3, copyright ...".
+// Bounded, since a program of that name that does not know the switch might
+// start DOSBox itself instead of answering.
+std::optional<std::string> dosbox_version(const std::string& dosbox) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(dosbox.c_str(), "dosbox", "-version", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    if (child > 0) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        char buffer[512];
+        while (text.size() < 4096) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd ready{out[0], POLLIN, 0};
+            if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+            ssize_t got = read(out[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        kill(child, SIGKILL);
+        dos::wait_for(child);
+    }
+    close(out[0]);
+    const std::string_view lead = "DOSBox version ";
+    std::size_t at = text.find(lead);
+    if (at == std::string::npos) return std::nullopt;
+    std::size_t start = at + lead.size();
+    std::size_t end = start;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) ||
+                                 text[end] == '.' || text[end] == '-' || text[end] == '_')) {
+        ++end;
+    }
+    if (end == start) return std::nullopt;
+    return text.substr(start, end - start);
+}
+
+// Whether DOSBox is to read the user's own configuration first. Its
+// "-userconf" reads ~/.dosbox/dosbox-VERSION.conf, but where that file is
+// missing it writes a default one there: so the switch is given only when
+// the file is already there to be read. Without HOME, DOSBox would look for
+// a folder named "~" in the game's directory.
+bool user_config_readable(const std::string& dosbox) {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return false;
+    std::optional<std::string> version = dosbox_version(dosbox);
+    if (!version) return false;
+    std::string path = std::string(home) + "/.dosbox/dosbox-" + *version + ".conf";
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
+}
+
 // A [autoexec] line is a batch line to DOSBox: "%" starts a variable there.
 std::string escape_percent(const std::string& text) {
     std::string out;
@@ -297,26 +367,107 @@ std::string escape_percent(const std::string& text) {
     return out;
 }
 
-// A directory of its own for one run's configuration, links and DOSBox's home.
+// A folder's name goes into DOSBox's [autoexec] in quotes.
+bool quotable(const std::string& path) {
+    return !path.empty() && path[0] == '/' && path.find_first_of("\"%\r\n") == std::string::npos;
+}
+
+bool private_to_us(const struct stat& st) {
+    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+// The one folder of this user that holds every run's scratch folder:
+// $XDG_RUNTIME_DIR/vorun where the session has a runtime folder, else
+// ${TMPDIR:-/tmp}/vorun-UID. It is made 0700 and must be a directory of this
+// user that no one else can enter, not a symbolic link: in a shared /tmp
+// someone else could have made that name first.
+std::string private_folder() {
+    std::string folder = "/tmp/vorun-" + std::to_string(geteuid());
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* tmp = std::getenv("TMPDIR");
+    struct stat runtime_st {};
+    if (runtime && quotable(runtime) && lstat(runtime, &runtime_st) == 0 &&
+        S_ISDIR(runtime_st.st_mode) && runtime_st.st_uid == geteuid()) {
+        folder = std::string(runtime) + "/vorun";
+    } else if (tmp && quotable(tmp)) {
+        folder = std::string(tmp) + "/vorun-" + std::to_string(geteuid());
+    }
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        std::string reason = std::strerror(errno);
+        throw Refusal("Cannot make the folder " + folder + " for DOSBox's files: " + reason);
+    }
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0 || !private_to_us(st)) {
+        throw Refusal("Cannot keep DOSBox's files in " + folder +
+                      ": it is not a private folder of this user");
+    }
+    return folder;
+}
+
+// The run folders' lock: a run holds an exclusive lock on its own folder for
+// as long as the folder is in use, and DOSBox inherits it, so the lock goes
+// only when the run and its DOSBox have both ended, whichever way they ended.
+int open_locked(const std::string& dir, bool wait) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd < 0) return -1;
+    if (flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Run folders that no run holds any more: left by a run that was killed
+// (SIGKILL, a power cut) before it could remove its own.
+void remove_abandoned(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (!name.starts_with("dosbox-")) continue;
+        struct stat st {};
+        if (lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != geteuid()) {
+            continue;
+        }
+        int fd = open_locked(entry.path().string(), false);
+        if (fd < 0) continue;
+        std::error_code ignored;
+        // remove_all removes links themselves, never what they point at.
+        fs::remove_all(entry.path(), ignored);
+        close(fd);
+    }
+}
+
+// A folder of its own for one run's configuration and links, in the user's
+// private folder, removed when the run ends.
 class Scratch {
   public:
     Scratch() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
-        // The directory's name goes into DOSBox's [autoexec] in quotes.
-        if (base.find_first_of("\"%\r\n") != std::string::npos) base = "/tmp";
-        std::string pattern = base + "/vorun-dosbox-XXXXXX";
-        if (!mkdtemp(pattern.data())) {
-            throw Refusal("Cannot make a directory for DOSBox: " +
-                          std::string(std::strerror(errno)));
+        std::string folder = private_folder();
+        // Making a run folder and locking it is one step to any other run
+        // that is clearing abandoned ones.
+        int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder_fd < 0 || flock(folder_fd, LOCK_EX) != 0) {
+            int error = errno;
+            if (folder_fd >= 0) close(folder_fd);
+            throw Refusal("Cannot use the folder " + folder + ": " + std::strerror(error));
+        }
+        remove_abandoned(folder);
+        std::string pattern = folder + "/dosbox-XXXXXX";
+        bool made = mkdtemp(pattern.data()) != nullptr;
+        if (made) lock_fd_ = open_locked(pattern, true);
+        int error = errno;
+        if (made && lock_fd_ < 0) rmdir(pattern.c_str());
+        close(folder_fd);
+        if (lock_fd_ < 0) {
+            throw Refusal("Cannot make a folder for DOSBox: " + std::string(std::strerror(error)));
         }
         dir_ = pattern;
     }
     ~Scratch() {
-        // Links first, by themselves, so that nothing behind them is touched.
         std::error_code ec;
-        for (const std::string& link : links_) fs::remove(link, ec);
         fs::remove_all(dir_, ec);
+        close(lock_fd_);
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
@@ -328,22 +479,20 @@ class Scratch {
         std::error_code ec;
         fs::create_symlink(target, path, ec);
         if (ec) throw Refusal("Cannot prepare " + target + " for DOSBox: " + ec.message());
-        links_.push_back(path);
         return path;
     }
 
   private:
     std::string dir_;
-    std::vector<std::string> links_;
+    int lock_fd_ = -1;
 };
 
+// Only what this run needs: its mounts and its commands. Every other setting
+// (display, sound, cycles, keyboard) is the user's. A drive letter that the
+// user's own [autoexec] mounted is unmounted first, so that the letter means
+// what the line says.
 std::string write_config(Scratch& scratch, const DosboxPlan& plan) {
-    std::string conf;
-    conf += "[sdl]\nfullscreen=false\noutput=surface\nwaitonerror=false\n";
-    conf += "[dosbox]\ncaptures=" + scratch.dir() + "/capture\n";
-    conf += "[mixer]\nnosound=true\n";
-    conf += "[midi]\nmpu401=none\nmididevice=none\n";
-    conf += "[autoexec]\n";
+    std::string conf = "[autoexec]\n";
     for (const auto& [letter, dir] : plan.mounts) {
         std::string mounted;
         if (letter == plan.link_drive) {
@@ -354,7 +503,9 @@ std::string write_config(Scratch& scratch, const DosboxPlan& plan) {
         } else {
             mounted = scratch.link(std::string("drive-") + letter, dir);
         }
-        conf += "mount " + std::string(1, letter) + " \"" + escape_percent(mounted) + "\"\n";
+        std::string drive(1, letter);
+        conf += "mount -u " + drive + "\n";
+        conf += "mount " + drive + " \"" + escape_percent(mounted) + "\"\n";
     }
     for (const std::string& command : plan.commands) conf += escape_percent(command) + "\n";
     conf += "exit\n";
@@ -367,22 +518,110 @@ std::string write_config(Scratch& scratch, const DosboxPlan& plan) {
     return path;
 }
 
-// Runs DOSBox and waits, as system() would: the interpreter itself ignores
-// Ctrl+C meanwhile, so that it is there to clean up when DOSBox ends.
-void run_dosbox(const std::string& dosbox, const std::string& conf, const std::string& home) {
-    dos::IgnoreInterrupts ignore;
+// The signals that end the interpreter, held from before the scratch folder
+// is made until it is gone: one that comes while DOSBox runs is passed to
+// DOSBox, DOSBox is waited for, the folder removed, and then the interpreter
+// ends by that signal. A signal that the interpreter was started with
+// ignored (nohup) stays ignored.
+class HeldSignals {
+  public:
+    HeldSignals() {
+        sigemptyset(&held_);
+        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+            struct sigaction now {};
+            sigaction(sig, nullptr, &now);
+            if (now.sa_handler != SIG_IGN) sigaddset(&held_, sig);
+        }
+        // DOSBox's end is a SIGCHLD; an ignored one would reap it unseen.
+        struct sigaction child_default {};
+        child_default.sa_handler = SIG_DFL;
+        sigemptyset(&child_default.sa_mask);
+        sigaction(SIGCHLD, &child_default, &saved_child_);
+        sigset_t all = held_;
+        sigaddset(&all, SIGCHLD);
+        sigprocmask(SIG_BLOCK, &all, &saved_mask_);
+    }
+    ~HeldSignals() {
+        sigaction(SIGCHLD, &saved_child_, nullptr);
+        // A signal still pending now takes its course: the folder is gone.
+        sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
+    }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+    // In the forked child, before it runs DOSBox: as the interpreter had it.
+    void release() const {
+        sigaction(SIGCHLD, &saved_child_, nullptr);
+        sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
+    }
+
+    struct Ending {
+        int status = 0;  // DOSBox's wait status
+        int signal = 0;  // the first ending signal the interpreter got, or 0
+    };
+
+    // Waits for the child, passing on each ending signal that comes. One
+    // from the terminal may have reached DOSBox already (Ctrl+C goes to the
+    // whole foreground group), but a hang-up goes to the session's leader
+    // alone; DOSBox ends at the first either way. DOSBox that is still there
+    // ten seconds after being told to end is killed.
+    Ending wait(pid_t child) const {
+        sigset_t waited = held_;
+        sigaddset(&waited, SIGCHLD);
+        Ending ending;
+        std::optional<std::chrono::steady_clock::time_point> kill_at;
+        for (;;) {
+            pid_t done = waitpid(child, &ending.status, WNOHANG);
+            if (done == child || (done < 0 && errno != EINTR)) break;
+            timespec tick{0, 200'000'000};
+            int sig = sigtimedwait(&waited, nullptr, &tick);
+            if (sig > 0 && sig != SIGCHLD) {
+                if (!ending.signal) ending.signal = sig;
+                kill(child, sig);
+                if (!kill_at) kill_at = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            }
+            if (kill_at && std::chrono::steady_clock::now() >= *kill_at) kill(child, SIGKILL);
+        }
+        return ending;
+    }
+
+  private:
+    sigset_t held_;
+    sigset_t saved_mask_;
+    struct sigaction saved_child_ {};
+};
+
+HeldSignals::Ending run_dosbox(const std::string& dosbox, const std::string& conf, bool user_conf,
+                               const HeldSignals& held) {
+    std::vector<const char*> argv = {"dosbox"};
+    // The user's configuration first: the scratch one only adds its mounts
+    // and [autoexec] lines.
+    if (user_conf) argv.push_back("-userconf");
+    argv.push_back("-conf");
+    argv.push_back(conf.c_str());
+    argv.push_back(nullptr);
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
-        ignore.restore();
-        // DOSBox keeps its own files under $HOME/.dosbox: not in the user's.
-        setenv("HOME", home.c_str(), 1);
-        execl(dosbox.c_str(), "dosbox", "-conf", conf.c_str(), static_cast<char*>(nullptr));
+        held.release();
+        execv(dosbox.c_str(), const_cast<char* const*>(argv.data()));
         std::fprintf(stderr, "Cannot run %s: %s\n", dosbox.c_str(), std::strerror(errno));
         _exit(127);
     }
     if (child < 0) throw Refusal("Cannot start DOSBox: " + std::string(std::strerror(errno)));
-    dos::wait_for(child);
+    return held.wait(child);
+}
+
+// Ends the interpreter as `sig` would have, had it not been held.
+[[noreturn]] void end_by(int sig) {
+    std::fflush(nullptr);
+    signal(sig, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    _exit(128 + sig);
 }
 
 }  // namespace
@@ -399,9 +638,20 @@ std::optional<int> run_in_dosbox(const std::string& program, const std::string& 
     if (ec) throw Refusal("Cannot tell the current directory: " + ec.message());
 
     DosboxPlan plan = plan_dosbox_run(program, tail, dos::Drives::system(), cwd);
-    Scratch scratch;
-    std::string conf = write_config(scratch, plan);
-    run_dosbox(*dosbox, conf, scratch.dir());
+    bool user_conf = user_config_readable(*dosbox);
+    HeldSignals::Ending ending;
+    {
+        HeldSignals held;
+        Scratch scratch;
+        std::string conf = write_config(scratch, plan);
+        ending = run_dosbox(*dosbox, conf, user_conf, held);
+    }
+    if (ending.signal) end_by(ending.signal);
+    if (WIFSIGNALED(ending.status)) {
+        throw Refusal("DOSBox ended by signal " + std::to_string(WTERMSIG(ending.status)) + " (" +
+                          strsignal(WTERMSIG(ending.status)) + ")",
+                      128 + WTERMSIG(ending.status));
+    }
     // DOSBox reports nothing about the program: its own status is always 0.
     return 0;
 }

@@ -3,7 +3,9 @@
 // bundled interpreter as the launcher runs it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "chocolate_game.h"
 #include "game_run.h"
@@ -35,19 +37,25 @@ const RecordCase record_cases[] = {
      {109, 0, 1, 5, 1, 0, 0, 0}},
 };
 
-class ChocolateRecord : public testing::TestWithParam<RecordCase> {
+// The demo header is the same 13 bytes in both ports (crispy-doom adds a
+// footer after the end marker, which the test does not read).
+class ChocolateRecord
+    : public testing::TestWithParam<std::tuple<const char*, RecordCase>> {
   protected:
     void SetUp() override {
-        if (auto missing = ChocolateGame::missing()) GTEST_SKIP() << *missing;
+        port = std::get<0>(GetParam());
+        if (auto missing = ChocolateGame::missing(port)) GTEST_SKIP() << *missing;
+        game.emplace(port);
     }
-    ChocolateGame game;
+    std::string port;
+    std::optional<ChocolateGame> game;
 };
 
 TEST_P(ChocolateRecord, DemoHeaderSaysWhatTheLineChose) {
-    const RecordCase& c = GetParam();
-    games_test::Run run = game.run_line(c.line);
+    const RecordCase& c = std::get<1>(GetParam());
+    games_test::Run run = game->run_line(c.line);
     ASSERT_FALSE(run.timed_out) << run.output;
-    std::optional<std::string> demo = games_test::read_file(game.dir() + "/" + c.demo);
+    std::optional<std::string> demo = games_test::read_file(game->dir() + "/" + c.demo);
     ASSERT_TRUE(demo) << "no demo recorded\n" << run.output;
     ASSERT_GE(demo->size(), 13u);
     const char* fields[] = {"version",    "skill",   "episode", "map",
@@ -62,10 +70,15 @@ TEST_P(ChocolateRecord, DemoHeaderSaysWhatTheLineChose) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ChocolateRecord, testing::ValuesIn(record_cases),
-                         [](const testing::TestParamInfo<RecordCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ChocolateRecord,
+    testing::Combine(testing::Values("chocolate-doom", "crispy-doom"),
+                     testing::ValuesIn(record_cases)),
+    [](const testing::TestParamInfo<std::tuple<const char*, RecordCase>>& param) {
+        std::string port = std::get<0>(param.param);
+        std::erase(port, '-');
+        return port + "_" + std::get<1>(param.param).name;
+    });
 
 class ChocolatePlay : public testing::Test {
   protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -63,7 +64,9 @@ void PrintTo(const TailCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DosboxTail : public testing::TestWithParam<TailCase> {
+// The DOS program of the tests, built by nasm; a home whose DOSBox user
+// configuration makes DOSBox headless.
+class DosboxRun : public testing::Test {
   protected:
     void SetUp() override {
         if (!games_test::which("dosbox")) GTEST_SKIP() << "dosbox is not installed";
@@ -74,27 +77,50 @@ class DosboxTail : public testing::TestWithParam<TailCase> {
                                     root.path(), {}, std::chrono::seconds(30));
         ASSERT_EQ(built.status, 0) << built.output;
         stub = games_test::read_file(root / "stub.com").value();
+        root.dir("home");
+        root.dir("tmp");
+    }
+
+    // The user's DOSBox configuration in the test's home, headless, with
+    // `extra` after the headless settings.
+    void user_config(const std::string& extra = "") {
+        std::optional<std::string> conf = games_test::dosbox_home(root, "home", extra);
+        if (!conf) GTEST_SKIP() << "DOSBox does not tell its version (dosbox -version)";
+        user_conf = *conf;
+        user_conf_text = games_test::read_file(root / *conf).value();
+    }
+
+    // DOSBox's scratch folders are gone, and the home holds what it held.
+    void expect_nothing_left() {
+        EXPECT_EQ(games_test::entries_under(root / "tmp"),
+                  std::vector<std::string>{games_test::dosbox_scratch_folder()});
+        std::vector<std::string> home;
+        if (!user_conf.empty()) {
+            home = {".dosbox/", user_conf.substr(5)};
+            EXPECT_EQ(games_test::read_file(root / user_conf), user_conf_text);
+        }
+        EXPECT_EQ(games_test::entries_under(root / "home"), home);
     }
 
     Scratch root;
     std::string stub;
+    std::string user_conf;  // relative to the root; "" for none
+    std::string user_conf_text;
 };
+
+class DosboxTail : public DosboxRun, public testing::WithParamInterface<TailCase> {};
 
 TEST_P(DosboxTail, ProgramReceivesTheLinesTail) {
     const TailCase& c = GetParam();
+    user_config();
+    if (IsSkipped()) return;
     root.file(c.program, stub);
     root.dir(c.game_dir);
-    root.dir("home");
-    root.dir("tmp");
     const std::string level = "level data\r\n";
     if (*c.wad) root.file(c.wad, level);
 
-    Env env = games_test::headless({{"VORUN_DRIVES", "C=" + root.path()},
-                                    {"HOME", root / "home"},
-                                    {"TMPDIR", root / "tmp"},
-                                    {"COMSPEC", std::nullopt}});
-    games_test::Run run =
-        games_test::run_bounded({VORUN_COMMAND, "/C", c.line}, root / c.game_dir, env);
+    games_test::Run run = games_test::run_bounded({VORUN_COMMAND, "/C", c.line},
+                                                  root / c.game_dir, games_test::dosbox_env(root));
     ASSERT_FALSE(run.timed_out) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
 
@@ -105,15 +131,107 @@ TEST_P(DosboxTail, ProgramReceivesTheLinesTail) {
         EXPECT_EQ(games_test::read_file(root / c.game_dir + "/FILE.TXT"), level)
             << "the -FILE path does not lead to the file inside DOSBox";
     }
-    // DOSBox's own files and the run's configuration are gone, the home untouched.
-    EXPECT_TRUE(std::filesystem::is_empty(root / "home"));
-    EXPECT_TRUE(std::filesystem::is_empty(root / "tmp"));
+    expect_nothing_left();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DosboxTail, testing::ValuesIn(tail_cases),
                          [](const testing::TestParamInfo<TailCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// DOSBox as the user has it: a "dosbox" first on the PATH records how it is
+// started and the scratch configuration it is given, then runs the real one
+// with `extra` after the arguments.
+void record_dosbox(const Scratch& root, const std::string& extra = "") {
+    std::string real = games_test::which("dosbox").value();
+    root.file("bin/dosbox",
+              "#!/bin/sh\n"
+              "if [ \"$1\" = -version ]; then exec \"" + real + "\" \"$@\"; fi\n"
+              "printf '%s\\n' \"$@\" > \"" + root / "ARGS.TXT" + "\"\n"
+              "prev=\n"
+              "for a in \"$@\"; do\n"
+              "  [ \"$prev\" = -conf ] && cp \"$a\" \"" + root / "SCRATCH.CONF" + "\"\n"
+              "  prev=$a\n"
+              "done\n"
+              "exec \"" + real + "\" \"$@\" " + extra + "\n",
+              0755);
+}
+
+games_test::Env recorded_env(const Scratch& root) {
+    const char* path = std::getenv("PATH");
+    return games_test::dosbox_env(root, {{"PATH", root / "bin:" + (path ? path : "/usr/bin")}});
+}
+
+// Each line of the scratch configuration, with the folder of the run's links
+// written as "(scratch)".
+std::vector<std::string> scratch_lines(const std::string& conf, const std::string& args) {
+    std::string dir = args.substr(args.rfind('\n', args.size() - 2) + 1);
+    dir = std::filesystem::path(dir.substr(0, dir.size() - 1)).parent_path().string();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < conf.size()) {
+        std::size_t end = conf.find('\n', start);
+        std::string line = conf.substr(start, end - start);
+        if (std::size_t at = line.find(dir); at != std::string::npos) {
+            line.replace(at, dir.size(), "(scratch)");
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST_F(DosboxRun, UserConfigurationFirstThenOnlyMountsAndAutoexec) {
+    // The user's own settings and [autoexec], which mounts a C: of its own.
+    root.dir("user");
+    user_config("[cpu]\ncycles=fixed 4321\n"
+                "[autoexec]\n"
+                "mount c \"" + root / "user" + "\"\n"
+                "c:\n"
+                "config -get cpu cycles>C:\\CYCLES.TXT\n");
+    if (IsSkipped()) return;
+    record_dosbox(root);
+    root.file("GAME/DOOM.EXE", stub);
+
+    games_test::Run run =
+        games_test::run_bounded({VORUN_COMMAND, "/C", "DOOM -X"}, root / "GAME", recorded_env(root));
+    ASSERT_FALSE(run.timed_out) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+
+    std::string args = games_test::read_file(root / "ARGS.TXT").value_or("");
+    EXPECT_TRUE(args.starts_with("-userconf\n-conf\n") && std::count(args.begin(), args.end(), '\n') == 3)
+        << args;
+    // Read last, the scratch configuration could override any setting: it
+    // holds none.
+    EXPECT_EQ(scratch_lines(games_test::read_file(root / "SCRATCH.CONF").value_or(""), args),
+              (std::vector<std::string>{"[autoexec]", "mount -u C",
+                                        "mount C \"(scratch)/drive-C\"", "C:", "CD \\GAME",
+                                        "C:\\GAME\\DOOM.EXE -X", "exit"}));
+    // The user's setting holds once every file is read, and the user's
+    // [autoexec] ran before the program's, whose C: is the game's drive.
+    EXPECT_EQ(games_test::read_file(root / "user/CYCLES.TXT"), "fixed 4321");
+    EXPECT_EQ(games_test::read_file(root / "GAME/TAIL.TXT"), " -X");
+    expect_nothing_left();
+}
+
+TEST_F(DosboxRun, NoUserConfigurationIsNotMade) {
+    // DOSBox's -userconf writes a default configuration into the home where
+    // there is none: it must not be given. The headless settings come from
+    // the recording "dosbox" instead.
+    root.file("headless.conf", games_test::dosbox_headless_settings);
+    record_dosbox(root, "-conf \"" + root / "headless.conf" + "\"");
+    root.file("GAME/DOOM.EXE", stub);
+
+    games_test::Run run =
+        games_test::run_bounded({VORUN_COMMAND, "/C", "DOOM -X"}, root / "GAME", recorded_env(root));
+    ASSERT_FALSE(run.timed_out) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::string args = games_test::read_file(root / "ARGS.TXT").value_or("");
+    EXPECT_TRUE(args.starts_with("-conf\n") && std::count(args.begin(), args.end(), '\n') == 2)
+        << args;
+    EXPECT_EQ(games_test::read_file(root / "GAME/TAIL.TXT"), " -X");
+    expect_nothing_left();
+}
 
 // How the line is put to DOSBox, without running it.
 struct PlanCase {

@@ -211,18 +211,16 @@ TEST(WindowsDosbox, SetupComesBackAndTheGameGetsTheLinesTail) {
     if (!nasm) GTEST_SKIP() << "nasm is not installed (it builds the test's DOS program)";
     games_test::Scratch root;
     root.dir("GAME");
-    root.dir("home");
     root.dir("tmp");
+    std::optional<std::string> user_conf = games_test::dosbox_home(root, "home");
+    if (!user_conf) GTEST_SKIP() << "DOSBox does not tell its version (dosbox -version)";
     games_test::Run built = games_test::run_bounded(
         {*nasm, "-f", "bin", "-o", root / "GAME/DOOM.EXE", TAIL_STUB_ASM}, root.path(), {});
     ASSERT_EQ(built.status, 0) << built.output;
     std::filesystem::copy_file(root / "GAME/DOOM.EXE", root / "GAME/SETUP.EXE");
     const std::string level = "level data\r\n";
     root.file("longwadsdirectory/MYLEVEL.WAD", level);
-    games_test::Env env = games_test::headless({{"VORUN_DRIVES", "C=" + root.path()},
-                                                {"HOME", root / "home"},
-                                                {"TMPDIR", root / "tmp"},
-                                                {"COMSPEC", std::nullopt}});
+    games_test::Env env = games_test::dosbox_env(root);
     const std::string tail = root / "GAME/TAIL.TXT";
 
     Vorun v(root / "GAME", env);
@@ -249,8 +247,12 @@ TEST(WindowsDosbox, SetupComesBackAndTheGameGetsTheLinesTail) {
                 received.compare(8, 23, ":\\MYLEVEL.WAD  -DEVPARM") == 0)
         << "received '" << received << "'";
     EXPECT_EQ(file_text(root / "GAME/FILE.TXT"), level);
-    EXPECT_TRUE(std::filesystem::is_empty(root / "home"));
-    EXPECT_TRUE(std::filesystem::is_empty(root / "tmp"));
+    // DOSBox read the home's configuration and wrote nothing there; its
+    // scratch folders are gone.
+    EXPECT_EQ(games_test::entries_under(root / "home"),
+              (std::vector<std::string>{".dosbox/", user_conf->substr(5)}));
+    EXPECT_EQ(games_test::entries_under(root / "tmp"),
+              std::vector<std::string>{games_test::dosbox_scratch_folder()});
 }
 
 }  // namespace
