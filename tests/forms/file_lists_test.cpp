@@ -350,7 +350,7 @@ TEST_F(ListsTest, DeepTreesStayReadableInEveryPickersWidth) {
             dir.draw(canvas, true);
             int shown = -1;  // the highlighted screen row
             for (int r = 1; r < dir.height() - 1; ++r) {
-                if (s.at(r, 1).bg == 1) shown = r;
+                if (s.at(r, 1).bg == 2) shown = r;
             }
             ASSERT_GE(shown, 0) << row;
             const std::string text = s.text_at(shown, 1, width - 2);

@@ -218,7 +218,9 @@ TEST_P(DosboxFolder, NotPrivateIsRefused) {
     } else {
         mkdir(folder.c_str(), c.mode);
         chmod(folder.c_str(), c.mode);
-        if (c.other_user) ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        if (c.other_user) {
+            ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        }
     }
     games_test::Run refused = run();
     EXPECT_EQ(refused.status, 1);
@@ -226,7 +228,9 @@ TEST_P(DosboxFolder, NotPrivateIsRefused) {
         << refused.output;
     EXPECT_FALSE(fs::exists(root / "CONF.TXT")) << "DOSBox was started";
     EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
-    if (!c.link) EXPECT_TRUE(fs::is_empty(folder));
+    if (!c.link) {
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DosboxFolder, testing::ValuesIn(folder_cases),
