@@ -13,7 +13,7 @@
 
 #include "forms/app.h"
 #include "forms/control.h"
-#include "forms/curses_backend.h"
+#include "terminal/curses_backend.h"
 #include "forms/form.h"
 #include "forms/queue_backend.h"
 
@@ -147,7 +147,7 @@ void check_box_toggle_bytes(benchmark::State& state) {
     unsetenv("COLUMNS");
     std::size_t bytes = 0;
     {
-        forms::CursesBackend backend({.in = tty, .out = tty, .catch_signals = false});
+        terminal::CursesBackend backend({.in = tty, .out = tty, .catch_signals = false});
         forms::App app(backend);
         app.define(window(0));
         forms::Form& f = app.form("Window0");

@@ -223,7 +223,7 @@ TEST(Forms, ResizeRedrawsAndATooSmallTerminalWaits) {
     t.click(3 + check_box.row, 10 + check_box.col);
     EXPECT_TRUE(d.echoes("Sound value 0")) << d.echo();
     t.resize(20, 60);
-    EXPECT_TRUE(t.wait_for_text("Vorun needs a terminal of at least 80 x 25")) << t.text();
+    EXPECT_TRUE(t.wait_for_text("Vorun needs a terminal of at least 80 x 24")) << t.text();
     EXPECT_FALSE(t.contains("Gallery"));
     t.resize(25, 80);
     EXPECT_TRUE(t.wait_for_text("Gallery")) << t.text();

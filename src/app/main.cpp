@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/vorun.h"
+#include "app/forms.h"
 #include "dos/drives.h"
 #include "forms/app.h"
-#include "forms/curses_backend.h"
+#include "terminal/curses_backend.h"
 
 int main() {
     // Every path the program shows and every file it opens is a DOS path, so
@@ -18,7 +18,7 @@ int main() {
         return 1;
     }
     try {
-        forms::CursesBackend backend;
+        terminal::CursesBackend backend;
         forms::App app(backend);
         vorun::define_forms(app);
         const int status = app.run("Vorun");
