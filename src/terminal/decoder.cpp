@@ -51,14 +51,24 @@ bool printable(wint_t c) {
     return c >= 32 && c != 127;
 }
 
+bool part_of_report(wint_t c) {
+    return (c >= L'0' && c <= L'9') || c == L';' || c == L'M' || c == L'm';
+}
+
 }  // namespace
 
 std::vector<Input> Decoder::feed(const Read& read, Clock::time_point now) {
     std::vector<Input> out;
-    if (in_report_) {
+    if (in_report_ || dropping_) {
         if (read.kind == Read::Kind::Idle) return out;  // the rest is on its way
-        if (read.kind == Read::Kind::Char && report_char(read.value, now, out)) return out;
-        in_report_ = false;  // not a report after all: what came is read as itself
+        const bool report_like = read.kind == Read::Kind::Char && part_of_report(read.value);
+        if (in_report_ && read.kind == Read::Kind::Char && report_char(read.value, now, out))
+            return out;
+        // A broken report: what is left of it is dropped, and the first
+        // thing that cannot belong to one is read as itself.
+        in_report_ = false;
+        dropping_ = report_like && read.value != L'M' && read.value != L'm';
+        if (report_like) return out;
     }
     if (escape_) {
         escape_ = false;

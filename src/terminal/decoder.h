@@ -64,6 +64,7 @@ class Decoder {
 
     bool escape_ = false;  // an Escape that may be the start of Alt+key
     bool in_report_ = false;
+    bool dropping_ = false;  // the rest of a broken report
     int fields_[3] = {0, 0, 0};
     int field_ = 0;
     int report_length_ = 0;
