@@ -30,17 +30,18 @@ const std::map<int, int> panel_defaults = {
 
 // The DOS services reach the terminal through the toolkit: the beep goes to
 // the backend, and a child program gets the terminal with the screen as it
-// stands and gives it back redrawn.
+// stands and gives it back redrawn. Before the first frame there is no
+// screen to show: a call then leaves the terminal as it is.
 class ToolkitTerminal : public dos::Terminal {
   public:
     explicit ToolkitTerminal(App& app) : app_(app) {}
     void release() override {
-        app_.present();
+        if (app_.presented()) app_.present();
         app_.backend().release();
     }
     void reclaim() override {
         app_.backend().reclaim();
-        app_.present();
+        if (app_.presented()) app_.present();
     }
     void beep() override { app_.backend().beep(); }
 
@@ -174,6 +175,7 @@ int App::report_error(const RuntimeError& e) {
     for (const auto& l : lines) screen_.text(row++, 0, l, 7, 0);
     screen_.text(row + 1, 0, "Press any key to return to system", 7, 0);
     for (;;) {
+        presented_ = true;
         backend_->present(screen_);
         const Input in = backend_->wait();
         if (in.type == Input::Type::Quit) return 128 + in.signal;
@@ -267,6 +269,7 @@ void App::render(Screen& screen) const {
 }
 
 void App::present() {
+    presented_ = true;
     render(screen_);
     backend_->present(screen_);
 }

@@ -66,6 +66,8 @@ class App {
     // Draw the whole screen and hand it to the backend.
     void render(Screen& screen) const;
     void present();
+    // Whether a frame has been handed to the backend yet.
+    bool presented() const { return presented_; }
     const Screen& screen() const { return screen_; }
 
     // Z-order: visible forms, back to front; the active one is in front.
@@ -119,6 +121,7 @@ class App {
     Screen desktop_;  // colour panel 7 = 0: the captured screen
     Screen screen_;
     std::string report_;
+    bool presented_ = false;
     const MessageBoxWindow* modal_ = nullptr;  // the open message box
     std::optional<std::pair<PressTarget, int>> pressed_;  // where the button went down, and its clicks
 };

@@ -417,6 +417,11 @@ std::pair<int, int> PtyTerminal::cursor() const {
     return {pos.row, pos.col};
 }
 
+int PtyTerminal::unread_input() const {
+    int n = 0;
+    return ioctl(slave_, FIONREAD, &n) == 0 ? n : -1;
+}
+
 bool PtyTerminal::line_mode() const {
     termios t{};
     if (tcgetattr(slave_, &t) != 0) return false;

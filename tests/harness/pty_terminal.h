@@ -117,6 +117,8 @@ class PtyTerminal {
     // Where the cursor stands (row, column), and how often the bell rang.
     std::pair<int, int> cursor() const;
     int bells() const { return bells_; }
+    // Bytes sent to the program that nobody has read (yet).
+    int unread_input() const;
     // Every byte the program wrote, in order.
     const std::string& output() const { return output_; }
     // Line discipline of the pseudo-terminal: canonical input with echo.
