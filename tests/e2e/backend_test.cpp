@@ -344,6 +344,19 @@ TEST(Backend, SmallTerminalShowsANoticeUntilEnlarged) {
     EXPECT_EQ(p.t().cell(2, 10).text, "\xe2\x95\x94");
 }
 
+// A size that curses cannot hold counts as too small: the notice, and the
+// screen back once the size is one it can.
+TEST(Backend, ASizeTooLargeToHoldIsTooSmall) {
+    Probe p;
+    ASSERT_TRUE(p.ready());
+    p.t().announce_size(65535, 65535);
+    EXPECT_TRUE(p.t().wait_for_text("this one is")) << p.t().text();
+    EXPECT_FALSE(p.t().wait_exit(200ms)) << "ended by the size";
+    p.t().announce_size(25, 80);
+    ASSERT_TRUE(p.t().wait_for_text("Probe")) << p.t().text();
+    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.type("j"); }, "char 106")) << p.bottom();
+}
+
 TEST(Backend, TerminalsWithoutCursorAddressingOrAlternateScreen) {
     {
         harness::Options o;

@@ -499,6 +499,13 @@ void PtyTerminal::resize(int rows, int cols) {
     ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH
 }
 
+void PtyTerminal::announce_size(int rows, int cols) {
+    struct winsize ws = {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
+}
+
 void PtyTerminal::signal(int sig) {
     if (pid_ > 0 && !status_) kill(pid_, sig);
 }

@@ -137,6 +137,9 @@ class PtyTerminal {
     void click(int row, int col);
     void double_click(int row, int col);
     void resize(int rows, int cols);
+    // Tells the program of a size without resizing the emulator (a size no
+    // emulator could hold).
+    void announce_size(int rows, int cols);
     void signal(int sig);
 
   private:
