@@ -143,6 +143,9 @@ void check_box_toggle_bytes(benchmark::State& state) {
         return;
     }
     setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
     unsetenv("LINES");
     unsetenv("COLUMNS");
     std::size_t bytes = 0;

@@ -123,18 +123,25 @@ CursesBackend::Impl::Impl(const Options& options) : signals(options.catch_signal
     in_fd = fileno(in);
     out_fd = fileno(out);
     check_terminal(out_fd);
-    // Fully buffered: curses flushes once per update.
-    std::setvbuf(out, nullptr, _IOFBF, output_buffer);
     if (signals) guard::catch_signals();
 }
 
 void CursesBackend::Impl::take() {
     termios found{};
     const bool have_mode = tcgetattr(out_fd, &found) == 0;
+    // Fully buffered: curses flushes once per update.
+    std::setvbuf(out, nullptr, _IOFBF, output_buffer);
     term = newterm(nullptr, out, in);
     if (!term) throw cannot_drive("");
     set_term(term);
     taken = true;
+    // Until its first endwin, ncurses 6.4 takes itself for a bare terminfo
+    // user and flushes at every cursor move (a frame in one write per row).
+    // Ended before anything else, it enters and leaves the alternate screen
+    // in one write, which shows nothing, and every frame after goes out in a
+    // few writes. The cursor is hidden by the first frame, on the alternate
+    // screen, so that leaving it brings the cursor back.
+    endwin();
     // Without an alternate screen the last picture would stay behind.
     clear_at_end = capability("smcup") == nullptr;
     raw();  // Ctrl+C arrives as a key, and no flow control stops the screen
@@ -157,7 +164,6 @@ void CursesBackend::Impl::take() {
         define_key(nullptr, KEY_MOUSE);
         define_key(sgr_mouse_start, sgr_mouse_code);
     }
-    curs_set(0);
     output.start();
     check_size();
     if (signals && have_mode) guard::arm(out_fd, found, reset_string(kmous != nullptr));

@@ -149,16 +149,12 @@ void Output::draw_surround(int bg) {
     }
 }
 
-void Output::place_cursor(const Screen& screen) {
+bool Output::place_cursor(const Screen& screen) {
     const int row = top_ + screen.cursor_row, col = left_ + screen.cursor_col;
-    if (!too_small_ && Screen::inside(screen.cursor_row, screen.cursor_col) && row >= 0) {
-        wmove(stdscr, row, col);
-        curs_set(1);
-        leaveok(stdscr, FALSE);
-    } else {
-        curs_set(0);
-        leaveok(stdscr, TRUE);
-    }
+    const bool shown = !too_small_ && Screen::inside(screen.cursor_row, screen.cursor_col) && row >= 0;
+    if (shown) wmove(stdscr, row, col);
+    leaveok(stdscr, shown ? FALSE : TRUE);
+    return shown;
 }
 
 void Output::draw(const Screen& screen) {
@@ -188,9 +184,11 @@ void Output::draw(const Screen& screen) {
         shown_ = screen;
         full_ = false;
     }
-    place_cursor(screen);
+    const bool cursor = place_cursor(screen);
     wnoutrefresh(stdscr);
     doupdate();
+    // After the update, which enters the alternate screen at the start.
+    curs_set(cursor ? 1 : 0);
 }
 
 void Output::wipe() {

@@ -48,7 +48,8 @@ class Output {
     void put_cell(int row, int col, const forms::Cell& c);
     void draw_notice();
     void draw_surround(int bg);
-    void place_cursor(const forms::Screen& screen);
+    // Moves the cursor where the screen asks; whether it is to be seen.
+    bool place_cursor(const forms::Screen& screen);
 
     std::unique_ptr<GlyphTable> glyphs_;
     int colours_ = 0;  // 16, 8 or 0
