@@ -78,6 +78,9 @@ struct CursesBackend::Impl {
 
     // Raw keys, the alternate screen, mouse reports: at the first frame.
     void take();
+    void set_keyboard();
+    // Mouse reports on; whether the terminal has them.
+    bool set_mouse();
     // The terminal as it was found, input still pending discarded.
     void give_back();
     std::string reset_string(bool mouse) const;
@@ -129,7 +132,6 @@ CursesBackend::Impl::Impl(const Options& options) : signals(options.catch_signal
 void CursesBackend::Impl::take() {
     termios found{};
     const bool have_mode = tcgetattr(out_fd, &found) == 0;
-    // Fully buffered: curses flushes once per update.
     std::setvbuf(out, nullptr, _IOFBF, output_buffer);
     term = newterm(nullptr, out, in);
     if (!term) throw cannot_drive("");
@@ -144,6 +146,14 @@ void CursesBackend::Impl::take() {
     endwin();
     // Without an alternate screen the last picture would stay behind.
     clear_at_end = capability("smcup") == nullptr;
+    set_keyboard();
+    const bool mouse = set_mouse();
+    output.start();
+    check_size();
+    if (signals && have_mode) guard::arm(out_fd, found, reset_string(mouse));
+}
+
+void CursesBackend::Impl::set_keyboard() {
     raw();  // Ctrl+C arrives as a key, and no flow control stops the screen
     noecho();
     nonl();
@@ -154,6 +164,9 @@ void CursesBackend::Impl::take() {
     for (auto [seq, code] : extra_sequences) {
         if (key_defined(seq) == 0) define_key(seq, code);
     }
+}
+
+bool CursesBackend::Impl::set_mouse() {
     mouseinterval(0);
     // ncurses switches the terminal's mouse reports on and off; where they
     // are SGR reports, the decoder reads them, since ncurses folds reports
@@ -164,9 +177,7 @@ void CursesBackend::Impl::take() {
         define_key(nullptr, KEY_MOUSE);
         define_key(sgr_mouse_start, sgr_mouse_code);
     }
-    output.start();
-    check_size();
-    if (signals && have_mode) guard::arm(out_fd, found, reset_string(kmous != nullptr));
+    return kmous != nullptr;
 }
 
 std::string CursesBackend::Impl::reset_string(bool mouse) const {

@@ -367,6 +367,17 @@ TEST(Backend, TerminalsWithoutCursorAddressingOrAlternateScreen) {
         ASSERT_TRUE(status);
         EXPECT_EQ(status->code, 1);
         EXPECT_TRUE(t.contains("cannot move the cursor")) << t.text();
+        EXPECT_FALSE(t.alt_screen());
+    }
+    {
+        harness::Options o;
+        o.argv = {BACKEND_PROBE};
+        o.env["TERM"] = "no-such-terminal";
+        PtyTerminal t(o);
+        auto status = t.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 1);
+        EXPECT_TRUE(t.contains("cannot drive this terminal (TERM=no-such-terminal)")) << t.text();
     }
     {
         // No alternate screen to leave: the picture is wiped at the end.
