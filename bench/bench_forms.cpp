@@ -13,7 +13,7 @@
 
 #include "forms/app.h"
 #include "forms/control.h"
-#include "forms/curses_backend.h"
+#include "terminal/curses_backend.h"
 #include "forms/form.h"
 #include "forms/queue_backend.h"
 
@@ -143,11 +143,14 @@ void check_box_toggle_bytes(benchmark::State& state) {
         return;
     }
     setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
     unsetenv("LINES");
     unsetenv("COLUMNS");
     std::size_t bytes = 0;
     {
-        forms::CursesBackend backend({.in = tty, .out = tty, .catch_signals = false});
+        terminal::CursesBackend backend({.in = tty, .out = tty, .catch_signals = false});
         forms::App app(backend);
         app.define(window(0));
         forms::Form& f = app.form("Window0");

@@ -1,5 +1,4 @@
-// The main module and the About module, and the list of every form of the
-// program.
+// The main module and the About module.
 #pragma once
 
 #include <string>
@@ -11,9 +10,6 @@ namespace vorun {
 
 forms::FormDef vorun_form();  // Vorun, the main window, with the start-up in its load
 forms::FormDef about_form();  // About (module begin)
-
-// Defines every form of the program in the toolkit.
-void define_forms(forms::App& app);
 
 // The game's command line from the launch inputs, as they stand now.
 std::string build_command_line();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "dos/cp850.h"
 #include "dos/terminal.h"
@@ -29,17 +30,18 @@ const std::map<int, int> panel_defaults = {
 
 // The DOS services reach the terminal through the toolkit: the beep goes to
 // the backend, and a child program gets the terminal with the screen as it
-// stands and gives it back redrawn.
+// stands and gives it back redrawn. Before the first frame there is no
+// screen to show: a call then leaves the terminal as it is.
 class ToolkitTerminal : public dos::Terminal {
   public:
     explicit ToolkitTerminal(App& app) : app_(app) {}
     void release() override {
-        app_.present();
+        if (app_.presented()) app_.present();
         app_.backend().release();
     }
     void reclaim() override {
         app_.backend().reclaim();
-        app_.present();
+        if (app_.presented()) app_.present();
     }
     void beep() override { app_.backend().beep(); }
 
@@ -67,6 +69,24 @@ class ModalScope {
     const MessageBoxWindow*& slot_;
     const MessageBoxWindow* saved_;
 };
+
+// A press remembers what it landed on; the release makes it a click when it
+// lands on the same thing, else nothing happens.
+template <class Target>
+std::optional<Input> click_of(const Input& in, const Target& target,
+                              std::optional<std::pair<Target, int>>& pressed) {
+    if (in.type == Input::Type::Press) {
+        pressed.emplace(target, in.clicks);
+        return std::nullopt;
+    }
+    const auto press = std::exchange(pressed, std::nullopt);
+    if (!press || !(press->first == target)) return std::nullopt;
+    return Input::click_at(in.row, in.col, press->second);
+}
+
+bool is_mouse_button(const Input& in) {
+    return in.type == Input::Type::Press || in.type == Input::Type::Release;
+}
 
 }  // namespace
 
@@ -156,9 +176,11 @@ int App::report_error(const RuntimeError& e) {
     for (const auto& l : lines) screen_.text(row++, 0, l, 7, 0);
     screen_.text(row + 1, 0, "Press any key to return to system", 7, 0);
     for (;;) {
+        presented_ = true;
         backend_->present(screen_);
         const Input in = backend_->wait();
-        if (in.type == Input::Type::Key || in.type == Input::Type::Quit) return 1;
+        if (in.type == Input::Type::Quit) return 128 + in.signal;
+        if (in.type == Input::Type::Key) return 1;
     }
 }
 
@@ -182,29 +204,51 @@ void App::dispatch(const Input& in) {
                 cycle_windows(*action == AppAction::NextWindow ? +1 : -1);
             return;
         }
-        case Input::Type::Click: {
-            if (all_hidden_) return;
-            if (Form* a = active()) {
-                if (Control* o = a->open_overlay()) {
-                    const int r = in.row - a->inner_top(), c = in.col - a->inner_left();
-                    if (o->overlay_contains(r, c)) {
-                        o->overlay_click(r, c);
-                        return;
-                    }
-                    o->close_overlay();
-                }
-            }
-            // The window in front at that cell; a click on an inactive one
-            // activates it and acts on what was clicked, as on a desktop.
-            for (auto it = z_.rbegin(); it != z_.rend(); ++it) {
-                Form* f = *it;
-                if (!f->contains(in.row, in.col)) continue;
-                if (f != active()) bring_to_front(*f);
-                f->click(in.row, in.col, in.clicks);
+        case Input::Type::Press:
+        case Input::Type::Release:
+            if (const auto c = click_of(in, target_at(in.row, in.col), pressed_)) click(*c);
+            return;
+        case Input::Type::Click:
+            click(in);
+            return;
+    }
+}
+
+App::PressTarget App::target_at(int row, int col) const {
+    if (all_hidden_) return {};
+    if (const Form* a = active()) {
+        if (const Control* o = a->open_overlay();
+            o && o->overlay_contains(row - a->inner_top(), col - a->inner_left()))
+            return {a, o, true};
+    }
+    for (auto it = z_.rbegin(); it != z_.rend(); ++it) {
+        const Form* f = *it;
+        if (f->contains(row, col))
+            return {f, f->control_at(row - f->inner_top(), col - f->inner_left())};
+    }
+    return {};
+}
+
+void App::click(const Input& in) {
+    if (all_hidden_) return;
+    if (Form* a = active()) {
+        if (Control* o = a->open_overlay()) {
+            const int r = in.row - a->inner_top(), c = in.col - a->inner_left();
+            if (o->overlay_contains(r, c)) {
+                o->overlay_click(r, c);
                 return;
             }
-            return;
+            o->close_overlay();
         }
+    }
+    // The window in front at that cell; a click on an inactive one
+    // activates it and acts on what was clicked, as on a desktop.
+    for (auto it = z_.rbegin(); it != z_.rend(); ++it) {
+        Form* f = *it;
+        if (!f->contains(in.row, in.col)) continue;
+        if (f != active()) bring_to_front(*f);
+        f->click(in.row, in.col, in.clicks);
+        return;
     }
 }
 
@@ -227,6 +271,7 @@ void App::render(Screen& screen) const {
 }
 
 void App::present() {
+    presented_ = true;
     render(screen_);
     backend_->present(screen_);
 }
@@ -305,10 +350,17 @@ int App::panel(int index) const {
 int App::msgbox(const std::string& text, int buttons, const std::string& title) {
     MessageBoxWindow box(text, buttons, title);
     ModalScope scope(modal_, &box);
+    // In the box, what a press lands on is the button there (0: none).
+    std::optional<std::pair<int, int>> pressed;
     for (;;) {
         present();
         const Input in = backend_->wait();
         if (in.type == Input::Type::Quit) throw ProgramEnd{128 + in.signal};
+        if (is_mouse_button(in)) {
+            const int target = box.handle(Input::click_at(in.row, in.col));
+            if (click_of(in, target, pressed) && target != 0) return target;
+            continue;
+        }
         if (const int code = box.handle(in)) return code;
     }
 }

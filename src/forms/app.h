@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,10 +59,15 @@ class App {
     const std::string& report() const { return report_; }
 
     // One input, as the loop handles it (tests drive the toolkit with this).
+    // A press and the release that follows it make a click when both land
+    // on the same control (or the same drop-down, or the same bare part of a
+    // window); the click acts on the release.
     void dispatch(const Input& in);
     // Draw the whole screen and hand it to the backend.
     void render(Screen& screen) const;
     void present();
+    // Whether a frame has been handed to the backend yet.
+    bool presented() const { return presented_; }
     const Screen& screen() const { return screen_; }
 
     // Z-order: visible forms, back to front; the active one is in front.
@@ -85,7 +91,17 @@ class App {
     // the error report gives it ("Command1_Click", "Form_Load").
     void run_handler(const Form& form, const std::string& handler_name, const Handler& h);
 
+    // What a press or release at a screen cell lands on.
+    struct PressTarget {
+        const Form* form = nullptr;
+        const Control* control = nullptr;
+        bool overlay = false;
+        bool operator==(const PressTarget&) const = default;
+    };
+
   private:
+    PressTarget target_at(int row, int col) const;
+    void click(const Input& in);
     Form& load(const std::string& key, const FormDef& def);
     // Shows the report of an error that no handler trapped and waits for a
     // key; returns the exit status.
@@ -105,7 +121,9 @@ class App {
     Screen desktop_;  // colour panel 7 = 0: the captured screen
     Screen screen_;
     std::string report_;
+    bool presented_ = false;
     const MessageBoxWindow* modal_ = nullptr;  // the open message box
+    std::optional<std::pair<PressTarget, int>> pressed_;  // where the button went down, and its clicks
 };
 
 }  // namespace forms

@@ -30,7 +30,9 @@ enum class Key {
 struct Input {
     enum class Type {
         Key,     // a key: key, ch, alt
-        Click,   // a left click at a screen cell: row, col, clicks
+        Click,    // a left click at a screen cell: row, col, clicks
+        Press,    // the left button went down at a screen cell: row, col, clicks
+        Release,  // the left button came up at a screen cell: row, col (-1, -1: off the screen)
         Redraw,  // the screen must be drawn again (a resize)
         Quit,    // the program must end at once (a signal): signal
     };
@@ -39,7 +41,7 @@ struct Input {
     unsigned char ch = 0;  // Key::Char: code page 850; with alt, the letter
     bool alt = false;
     int row = 0, col = 0;  // Click: 0..24, 0..79
-    int clicks = 1;        // Click: 2 for a double click
+    int clicks = 1;        // Click, Press: 2 for a double click
     int signal = 0;        // Quit
 
     static Input key_of(Key k) { return Input{Type::Key, k}; }
@@ -59,6 +61,16 @@ struct Input {
         in.row = row;
         in.col = col;
         in.clicks = clicks;
+        return in;
+    }
+    static Input press_at(int row, int col, int clicks = 1) {
+        Input in = click_at(row, col, clicks);
+        in.type = Type::Press;
+        return in;
+    }
+    static Input release_at(int row, int col) {
+        Input in = click_at(row, col);
+        in.type = Type::Release;
         return in;
     }
 };

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/forms.h"
 #include "core/vorun.h"
 #include "dos/drives.h"
 #include "dos/seqfile.h"

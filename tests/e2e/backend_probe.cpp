@@ -1,6 +1,6 @@
 // A program for the terminal backend alone: it shows a fixed screen and
-// writes each input it gets on the bottom row ("#3 key Up", "#4 char 130",
-// "#5 click 5,12 x2"), so that tests in a terminal see what the backend made
+// writes each input it gets on the bottom row, the one before above it
+// ("#3 key Up", "#4 char 130", "#5 press 5,12 x2", "#6 release 5,12"), so that tests in a terminal see what the backend made
 // of the bytes they sent. A few capital letters ask for more:
 //   C  show the cursor at row 10, column 20      B  beep
 //   R  lend the terminal to a shell command       X  die of an uncaught exception
@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "forms/curses_backend.h"
+#include "terminal/curses_backend.h"
 #include "forms/screen.h"
 
 using forms::Input;
@@ -76,6 +76,11 @@ std::string describe(const Input& in) {
         case Input::Type::Click:
             return "click " + std::to_string(in.row) + "," + std::to_string(in.col) + " x" +
                    std::to_string(in.clicks);
+        case Input::Type::Press:
+            return "press " + std::to_string(in.row) + "," + std::to_string(in.col) + " x" +
+                   std::to_string(in.clicks);
+        case Input::Type::Release:
+            return "release " + std::to_string(in.row) + "," + std::to_string(in.col);
         case Input::Type::Redraw:
             return "redraw";
         case Input::Type::Quit:
@@ -108,20 +113,32 @@ forms::Screen base_screen() {
     // grey on black, an access letter's white on grey.
     s.text(9, 12, "Shadow", 8, 0);
     s.text(4, 30, "Key", 15, 7);
+    // A single frame beside it.
+    s.fill(11, 10, 3, 11, ' ', 0, 7);
+    s.put(11, 10, forms::glyph::single_tl, 0, 7);
+    s.put(11, 20, forms::glyph::single_tr, 0, 7);
+    s.put(13, 10, forms::glyph::single_bl, 0, 7);
+    s.put(13, 20, forms::glyph::single_br, 0, 7);
+    for (int c = 11; c < 20; ++c) {
+        s.put(11, c, forms::glyph::single_h, 0, 7);
+        s.put(13, c, forms::glyph::single_h, 0, 7);
+    }
+    s.put(12, 10, forms::glyph::single_v, 0, 7);
+    s.put(12, 20, forms::glyph::single_v, 0, 7);
     return s;
 }
 
 }  // namespace
 
 int main() {
-    std::optional<forms::CursesBackend> made;
+    std::optional<terminal::CursesBackend> made;
     try {
         made.emplace();
     } catch (const std::exception& e) {
         std::printf("probe: %s\n", e.what());
         return 1;
     }
-    forms::CursesBackend& backend = *made;
+    terminal::CursesBackend& backend = *made;
     forms::Screen screen = base_screen();
     int count = 0;
     for (;;) {
@@ -135,7 +152,10 @@ int main() {
         }
         std::string line = "#";
         line.append(std::to_string(count)).append(" ").append(describe(in));
-        screen.fill(24, 0, 1, 80, ' ', 7, 0);
+        // The report before this one moves up a row.
+        const std::string before = screen.text_at(24, 0, 80);
+        screen.fill(23, 0, 2, 80, ' ', 7, 0);
+        screen.text(23, 0, before, 7, 0);
         screen.text(24, 0, line, 7, 0);
         if (in.type != Input::Type::Key || in.key != Key::Char || in.alt) continue;
         switch (in.ch) {
@@ -149,7 +169,10 @@ int main() {
                 break;
             case 'R':
                 backend.release();
-                std::system("echo child-was-here; sleep 1");
+                // How many descriptors of /dev/tty the child holds.
+                std::system(
+                    "echo child-was-here tty-fds=$(ls -l /proc/self/fd | grep -c /dev/tty); "
+                    "sleep 1");
                 backend.reclaim();
                 break;
             case 'X':

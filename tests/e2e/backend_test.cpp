@@ -27,7 +27,20 @@ class Probe {
         line.append(std::to_string(++count_)).append(" ").append(report).append(" ");
         return t_.wait_for_text(line);
     }
-    std::string bottom() { return t_.row(t_.rows() - 1); }
+    // A click: the press (the second of a double click: x2), then the release.
+    bool expect_click(int row, int col, int clicks, int at_row, int at_col) {
+        const std::string cell = std::to_string(at_row) + "," + std::to_string(at_col);
+        const std::string press = "#" + std::to_string(count_ + 1) + " press " + cell + " x" +
+                                  std::to_string(clicks) + " ";
+        if (!expect([&](PtyTerminal& t) { t.click(row, col); }, "press " + cell + " x" +
+                                                                   std::to_string(clicks)))
+            return false;
+        return expect([](PtyTerminal&) {}, "release " + cell) && t_.contains(press);
+    }
+    bool expect_click(int row, int col, int clicks = 1) {
+        return expect_click(row, col, clicks, row, col);
+    }
+    std::string bottom() { return t_.row(t_.rows() - 2) + "\n" + t_.row(t_.rows() - 1); }
     // An input whose report the next one overwrites.
     void skip() { ++count_; }
 
@@ -97,25 +110,35 @@ TEST(Backend, EscapeAloneIsNotTakenForAlt) {
     EXPECT_FALSE(p.t().contains("alt"));
 }
 
-TEST(Backend, ClicksAndDoubleClicksOnCells) {
+TEST(Backend, PressesAndReleasesOnCells) {
     Probe p;
     ASSERT_TRUE(p.ready());
-    auto click = [](int r, int c) { return [r, c](PtyTerminal& t) { t.click(r, c); }; };
-    EXPECT_TRUE(p.expect(click(5, 12), "click 5,12 x1"));
-    EXPECT_TRUE(p.expect(click(5, 13), "click 5,13 x1"));  // another cell: no double
-    EXPECT_TRUE(p.expect(click(5, 13), "click 5,13 x2"));
-    EXPECT_TRUE(p.expect(click(5, 13), "click 5,13 x1"));  // a third press starts again
-    EXPECT_TRUE(p.expect(click(24, 79), "click 24,79 x1"));
-    // Clicks whose reports arrive in one read are each counted.
+    EXPECT_TRUE(p.expect_click(5, 12)) << p.bottom();
+    EXPECT_TRUE(p.expect_click(5, 13)) << p.bottom();  // another cell: no double
+    EXPECT_TRUE(p.expect_click(5, 13, 2)) << p.bottom();
+    EXPECT_TRUE(p.expect_click(5, 13)) << p.bottom();  // a third press starts again
+    EXPECT_TRUE(p.expect_click(24, 79)) << p.bottom();
+    // Pressed on one cell, released on another: both reported as they came;
+    // the toolkit decides that it is no click.
+    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.send("\033[<0;3;4M"); }, "press 3,2 x1"));
+    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.send("\033[<0;9;7m"); }, "release 6,8"));
+    // Reports that arrive in one read are each counted.
+    p.skip();
+    p.skip();
     p.skip();
     EXPECT_TRUE(
         p.expect([](PtyTerminal& t) { t.send("\033[<0;2;2M\033[<0;2;2m\033[<0;9;4M\033[<0;9;4m"); },
-                 "click 3,8 x1"))
+                 "release 3,8"))
         << p.bottom();
-    // Other buttons, the wheel and motion are not clicks.
+    EXPECT_TRUE(p.t().contains("press 3,8 x1")) << p.bottom();
+    // A report split over two reads is one report.
+    p.t().send("\033[<0;4;");
+    p.t().pump(100ms);
+    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.send("2M"); }, "press 1,3 x1")) << p.bottom();
+    // Other buttons, the wheel and motion are not the left button.
     EXPECT_TRUE(p.expect(
         [](PtyTerminal& t) {
-            t.send("\033[<2;5;5M\033[<2;5;5m\033[<64;5;5M\033[<35;5;5M");
+            t.send("\033[<2;5;5M\033[<2;5;5m\033[<64;5;5M\033[<32;5;5M");
             t.type("k");
         },
         "char 107"))
@@ -143,7 +166,7 @@ const Expected probe_cells[] = {
 };
 
 TEST(Backend, GlyphsAndSixteenColours) {
-    for (const char* lang : {"C.UTF-8", "C"}) {  // a locale without UTF-8 falls back to one with it
+    for (const char* lang : {"C.UTF-8"}) {
         harness::Options o;
         o.env["LANG"] = lang;
         Probe p(o);
@@ -157,6 +180,86 @@ TEST(Backend, GlyphsAndSixteenColours) {
         }
         EXPECT_FALSE(p.t().cursor_visible());
     }
+}
+
+// Without a UTF-8 locale the program writes in the locale's own encoding:
+// in the C locale nothing but ASCII, the frames and shades through the
+// terminal's line-drawing set where it has them, an ASCII stand-in where not.
+TEST(Backend, CLocaleWritesNoByteAboveAscii) {
+    struct Case {
+        const char* term;
+        const char* single_tl;  // what the emulator shows
+        const char* single_h;
+        const char* single_v;
+        const char* shade;
+    };
+    const Case cases[] = {
+        // xterm's line drawing (ESC ( 0) reads back as the box characters;
+        // it has no double lines, which take the stand-in.
+        {"xterm", "\xe2\x94\x8c", "\xe2\x94\x80", "\xe2\x94\x82", "\xe2\x96\x92"},
+        // No line-drawing set at all: the stand-in throughout.
+        {"xterm-r5", "+", "-", "|", ":"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        harness::Options o;
+        o.env["LANG"] = "C";
+        o.env["TERM"] = c.term;
+        o.utf8 = false;
+        Probe p(o);
+        ASSERT_TRUE(p.ready()) << p.t().text();
+        p.t().wait_quiet();
+        for (unsigned char b : p.t().output()) {
+            ASSERT_LT(b, 0x80) << "a byte above ASCII in the C locale";
+        }
+        EXPECT_EQ(p.t().cell(11, 10).text, c.single_tl);
+        EXPECT_EQ(p.t().cell(11, 15).text, c.single_h);
+        EXPECT_EQ(p.t().cell(12, 10).text, c.single_v);
+        EXPECT_EQ(p.t().cell(0, 0).text, c.shade);  // the desktop
+        // Double frames stay apart from single ones.
+        EXPECT_EQ(p.t().cell(2, 10).text, "#");
+        EXPECT_EQ(p.t().cell(8, 25).text, "=");
+        EXPECT_EQ(p.t().cell(5, 40).text, "#");
+        // A full block is a blank in reverse video; accented letters and
+        // other characters that ASCII lacks are '?'.
+        EXPECT_EQ(p.t().cell(6, 20).text, " ");
+        EXPECT_TRUE(p.t().cell(6, 20).reverse);
+        EXPECT_EQ(p.t().cell(4, 12).text, "W");
+        // Typed in the same encoding: ASCII comes through.
+        EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.type("a"); }, "char 97")) << p.bottom();
+    }
+}
+
+// 80 x 24, a terminal's usual default: screen rows 1 to 24 fill it (row 0
+// holds only the desktop), and mouse rows follow.
+TEST(Backend, TwentyFourRowsShowRowsOneToTwentyFour) {
+    harness::Options o;
+    o.rows = 24;
+    Probe p(o);
+    ASSERT_TRUE(p.ready()) << p.t().text();
+    p.t().wait_quiet();
+    EXPECT_FALSE(p.t().contains("Vorun needs"));
+    EXPECT_EQ(p.t().cell(1, 10).text, "\xe2\x95\x94");  // screen row 2
+    EXPECT_EQ(p.t().cell(1, 20).text, "P");
+    EXPECT_TRUE(p.expect_click(4, 12, 1, 5, 12)) << p.bottom();
+    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.type("a"); }, "char 97"));
+    EXPECT_TRUE(p.t().row(23).find("char 97") != std::string::npos) << p.bottom();
+}
+
+// Bytes that are no character in the locale (a Latin-1 'e' acute on a UTF-8
+// terminal), each in a read of its own, are dropped: the program goes on.
+TEST(Backend, StrayBytesAreDropped) {
+    Probe p;
+    ASSERT_TRUE(p.ready());
+    for (int i = 0; i < 4; ++i) {
+        p.t().send("\xe9");
+        p.t().pump(60ms);
+    }
+    EXPECT_FALSE(p.t().wait_exit(300ms)) << "ended by stray bytes";
+    p.t().type("j");
+    p.t().type("k");
+    EXPECT_TRUE(p.t().wait_for_text("char 107 ")) << p.bottom();
+    EXPECT_FALSE(p.t().wait_exit(100ms));
 }
 
 TEST(Backend, EightColourTerminalUsesBoldAndDarkTwins) {
@@ -194,29 +297,34 @@ TEST(Backend, LargerTerminalCentresTheScreenAndResizeRedraws) {
     EXPECT_EQ(p.t().cell(3 + 2, 10 + 10).text, "\xe2\x95\x94");
     EXPECT_EQ(p.t().cell(0, 0).bg, 1);
     EXPECT_EQ(p.t().cell(30, 99).bg, 1);
-    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.click(3 + 5, 10 + 12); }, "click 5,12 x1"));
-    // A click beside the screen is nobody's: the next report is the key's.
+    EXPECT_TRUE(p.expect_click(3 + 5, 10 + 12, 1, 5, 12)) << p.bottom();
+    // A press beside the screen is nobody's; its release only ends it.
     EXPECT_TRUE(p.expect(
         [](PtyTerminal& t) {
             t.click(0, 0);
             t.type("k");
         },
-        "char 107"));
+        "release -1,-1"));
+    EXPECT_TRUE(p.expect([](PtyTerminal&) {}, "char 107"));
     p.t().resize(25, 80);
     ASSERT_TRUE(p.t().wait_until([&] { return p.t().cell(2, 10).text == "\xe2\x95\x94"; }))
         << p.t().text();
     p.t().wait_quiet();
     EXPECT_EQ(p.t().cell(2, 20).text, "P");
     EXPECT_EQ(p.t().cell(2, 20).bg, 3);
-    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.click(5, 12); }, "click 5,12 x1")) << p.bottom();
+    EXPECT_TRUE(p.expect_click(5, 12)) << p.bottom();
 }
 
 TEST(Backend, SmallTerminalShowsANoticeUntilEnlarged) {
     Probe p;
     ASSERT_TRUE(p.ready());
+    p.t().resize(23, 80);
+    EXPECT_TRUE(
+        p.t().wait_for_text("Vorun needs a terminal of at least 80 x 24; this one is 80 x 23."))
+        << p.t().text();
     p.t().resize(20, 70);
     EXPECT_TRUE(
-        p.t().wait_for_text("Vorun needs a terminal of at least 80 x 25; this one is 70 x 20."))
+        p.t().wait_for_text("Vorun needs a terminal of at least 80 x 24; this one is 70 x 20."))
         << p.t().text();
     EXPECT_FALSE(p.t().contains("Probe"));
     // Nothing can be seen meanwhile, so keys and clicks would act blind:
@@ -226,7 +334,7 @@ TEST(Backend, SmallTerminalShowsANoticeUntilEnlarged) {
     p.t().resize(10, 30);  // narrower than the notice: broken at blanks, "30 x 10" kept together
     EXPECT_TRUE(p.t().wait_for_text("30 x 10.")) << p.t().text();
     EXPECT_EQ(p.t().row(0), "Vorun needs a terminal of at  ");
-    EXPECT_EQ(p.t().row(1), "least 80 x 25; this one is    ");
+    EXPECT_EQ(p.t().row(1), "least 80 x 24; this one is    ");
     p.t().resize(25, 80);
     ASSERT_TRUE(p.t().wait_for_text("Probe")) << p.t().text();
     p.t().type("j");
@@ -234,6 +342,19 @@ TEST(Backend, SmallTerminalShowsANoticeUntilEnlarged) {
     EXPECT_TRUE(p.t().contains("Probe"));
     EXPECT_FALSE(p.t().contains("Vorun needs"));
     EXPECT_EQ(p.t().cell(2, 10).text, "\xe2\x95\x94");
+}
+
+// A size that curses cannot hold counts as too small: the notice, and the
+// screen back once the size is one it can.
+TEST(Backend, ASizeTooLargeToHoldIsTooSmall) {
+    Probe p;
+    ASSERT_TRUE(p.ready());
+    p.t().announce_size(65535, 65535);
+    EXPECT_TRUE(p.t().wait_for_text("this one is")) << p.t().text();
+    EXPECT_FALSE(p.t().wait_exit(200ms)) << "ended by the size";
+    p.t().announce_size(25, 80);
+    ASSERT_TRUE(p.t().wait_for_text("Probe")) << p.t().text();
+    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.type("j"); }, "char 106")) << p.bottom();
 }
 
 TEST(Backend, TerminalsWithoutCursorAddressingOrAlternateScreen) {
@@ -246,6 +367,17 @@ TEST(Backend, TerminalsWithoutCursorAddressingOrAlternateScreen) {
         ASSERT_TRUE(status);
         EXPECT_EQ(status->code, 1);
         EXPECT_TRUE(t.contains("cannot move the cursor")) << t.text();
+        EXPECT_FALSE(t.alt_screen());
+    }
+    {
+        harness::Options o;
+        o.argv = {BACKEND_PROBE};
+        o.env["TERM"] = "no-such-terminal";
+        PtyTerminal t(o);
+        auto status = t.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 1);
+        EXPECT_TRUE(t.contains("cannot drive this terminal (TERM=no-such-terminal)")) << t.text();
     }
     {
         // No alternate screen to leave: the picture is wiped at the end.
@@ -277,6 +409,8 @@ TEST(Backend, LendsTheTerminalToAChildAndTakesItBack) {
     ASSERT_TRUE(p.ready());
     p.t().type("R");
     ASSERT_TRUE(p.t().wait_for_text("child-was-here")) << p.t().text();
+    // The backend's own descriptor of the terminal is closed in the child.
+    EXPECT_TRUE(p.t().wait_for_text("tty-fds=0")) << p.t().text();
     EXPECT_FALSE(p.t().alt_screen());
     EXPECT_TRUE(p.t().line_mode());
     // Back: the probe reports the R once the terminal is its own again.
@@ -285,7 +419,7 @@ TEST(Backend, LendsTheTerminalToAChildAndTakesItBack) {
     EXPECT_TRUE(p.t().contains("Probe"));
     EXPECT_TRUE(p.t().mouse_reports());
     EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.key(Key::Up); }, "key Up"));
-    EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.click(3, 4); }, "click 3,4 x1"));
+    EXPECT_TRUE(p.expect_click(3, 4)) << p.bottom();
 }
 
 TEST(Backend, EveryEndRestoresTheTerminal) {
@@ -299,6 +433,11 @@ TEST(Backend, EveryEndRestoresTheTerminal) {
         {"SIGTERM", [](PtyTerminal& t) { t.signal(SIGTERM); }, true, 128 + SIGTERM},
         {"SIGHUP", [](PtyTerminal& t) { t.signal(SIGHUP); }, true, 128 + SIGHUP},
         {"SIGINT", [](PtyTerminal& t) { t.signal(SIGINT); }, true, 128 + SIGINT},
+        // Signals whose default ends the process: restored, then killed by them.
+        {"SIGUSR1", [](PtyTerminal& t) { t.signal(SIGUSR1); }, false, SIGUSR1},
+        {"SIGALRM", [](PtyTerminal& t) { t.signal(SIGALRM); }, false, SIGALRM},
+        {"SIGPIPE", [](PtyTerminal& t) { t.signal(SIGPIPE); }, false, SIGPIPE},
+        {"SIGXCPU", [](PtyTerminal& t) { t.signal(SIGXCPU); }, false, SIGXCPU},
         {"Ctrl+C", [](PtyTerminal& t) { t.ctrl('c'); }, true, 128 + SIGINT},
         {"SIGTERM while a child has the terminal",
          [](PtyTerminal& t) {
@@ -333,7 +472,7 @@ TEST(Backend, EveryEndRestoresTheTerminal) {
         EXPECT_TRUE(p.t().terminal_restored())
             << c.name << " alt " << p.t().alt_screen() << " cursor " << p.t().cursor_visible()
             << " mouse " << p.t().mouse_reports() << " line " << p.t().line_mode();
-        if (c.code_or_signal > 128) {
+        if (c.exited && c.code_or_signal > 128) {
             EXPECT_TRUE(
                 p.t().contains("probe ended by signal " + std::to_string(c.code_or_signal - 128)))
                 << c.name << "\n"

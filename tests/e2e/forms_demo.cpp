@@ -7,7 +7,7 @@
 
 #include "forms/app.h"
 #include "forms/control.h"
-#include "forms/curses_backend.h"
+#include "terminal/curses_backend.h"
 #include "forms/form.h"
 
 namespace {
@@ -133,7 +133,7 @@ forms::FormDef files() {
 }  // namespace
 
 int main() {
-    forms::CursesBackend backend;
+    terminal::CursesBackend backend;
     forms::App app(backend);
     app.define(gallery());
     app.define(files());

@@ -253,7 +253,7 @@ TEST(Forms, ResizeRedrawsAndATooSmallTerminalWaits) {
     t.click(3 + check_box.row, 10 + check_box.col);
     EXPECT_TRUE(d.echoes("Sound value 0")) << d.echo();
     t.resize(20, 60);
-    EXPECT_TRUE(t.wait_for_text("Vorun needs a terminal of at least 80 x 25")) << t.text();
+    EXPECT_TRUE(t.wait_for_text("Vorun needs a terminal of at least 80 x 24")) << t.text();
     EXPECT_FALSE(t.contains("Gallery"));
     t.resize(25, 80);
     EXPECT_TRUE(t.wait_for_text("Gallery")) << t.text();
@@ -283,6 +283,13 @@ TEST(Forms, EveryEndLeavesTheTerminalAsItWas) {
              d.t().type("x");
          },
          1},
+        {"run-time error, then SIGTERM",
+         [](Demo& d) {
+             d.click(fail_button);
+             ASSERT_TRUE(d.t().wait_for_text("Press any key to return to system")) << d.t().text();
+             d.t().signal(SIGTERM);
+         },
+         128 + SIGTERM},
     };
     for (const auto& c : cases) {
         Demo d;
@@ -293,7 +300,7 @@ TEST(Forms, EveryEndLeavesTheTerminalAsItWas) {
         EXPECT_TRUE(status->exited) << c.name;
         EXPECT_EQ(status->code, c.status) << c.name;
         EXPECT_TRUE(d.t().terminal_restored()) << c.name;
-        if (c.status == 1) {
+        if (std::string(c.name).starts_with("run-time error")) {
             // The report stays in the user's terminal.
             EXPECT_TRUE(d.t().contains("Illegal function call")) << d.t().text();
             EXPECT_TRUE(d.t().contains("btnFail")) << d.t().text();

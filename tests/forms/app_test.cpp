@@ -171,14 +171,21 @@ TEST_F(Panel, TheActiveTitleBarTakesItsColours) {
 TEST_F(Loop, TheDosServicesReachTheTerminalThroughTheToolkit) {
     dos::beep();
     EXPECT_EQ(backend.beeps, 1);
-    // A child program gets the terminal with the screen as it stands, and
-    // the screen is drawn again when it comes back.
+    // Before the first frame a child program gets the terminal as it is:
+    // nothing is drawn for it.
     dos::terminal().release();
-    EXPECT_EQ(backend.presents, 1);
-    EXPECT_EQ(backend.releases, 1);
     dos::terminal().reclaim();
+    EXPECT_EQ(backend.presents, 0);
+    EXPECT_EQ(backend.releases, 1);
     EXPECT_EQ(backend.reclaims, 1);
+    // Later it gets the screen as it stands, drawn again when it comes back.
+    app.present();
+    dos::terminal().release();
     EXPECT_EQ(backend.presents, 2);
+    EXPECT_EQ(backend.releases, 2);
+    dos::terminal().reclaim();
+    EXPECT_EQ(backend.reclaims, 2);
+    EXPECT_EQ(backend.presents, 3);
     {
         QueueBackend other;
         App inner(other);

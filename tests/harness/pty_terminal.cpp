@@ -183,7 +183,7 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(op
     }
 
     vt_ = vterm_new(rows_, cols_);
-    vterm_set_utf8(vt_, 1);
+    vterm_set_utf8(vt_, options.utf8 ? 1 : 0);
     vterm_output_set_callback(vt_, &Callbacks::output, this);
     screen_ = vterm_obtain_screen(vt_);
     static const VTermScreenCallbacks callbacks = {
@@ -204,7 +204,38 @@ PtyTerminal::~PtyTerminal() {
     if (master_ >= 0) ::close(master_);
 }
 
-void PtyTerminal::feed(const char* bytes, std::size_t len) {
+// libvterm 0.1.4 takes a REP that reaches the last column for one past it
+// and wraps the next character to the next row (scrolling the screen at the
+// bottom), which no real terminal does; ncurses uses REP for runs of an ASCII
+// character (line-drawing letters too). The emulator gets the repeats instead.
+std::string PtyTerminal::expand_repeats(const char* bytes, std::size_t len) {
+    std::string out;
+    for (std::size_t i = 0; i < len; ++i) {
+        const char c = bytes[i];
+        if (sequence_.empty() && c != '\033') {
+            last_graphic_ = c >= 0x20 && c < 0x7f ? c : '\0';
+            out += c;
+            continue;
+        }
+        sequence_ += c;
+        if (sequence_.size() == 1 || (sequence_.size() > 2 && c >= '0' && c <= '9')) continue;
+        if (sequence_ == "\033[") continue;
+        if (c == 'b' && sequence_.size() > 3 && sequence_[1] == '[' && last_graphic_ != '\0') {
+            out.append(static_cast<std::size_t>(std::stoi(sequence_.substr(2))), last_graphic_);
+        } else {
+            out += sequence_;
+            last_graphic_ = '\0';
+        }
+        sequence_.clear();
+    }
+    return out;
+}
+
+void PtyTerminal::feed(const char* raw, std::size_t raw_len) {
+    output_.append(raw, raw_len);
+    const std::string expanded = expand_repeats(raw, raw_len);
+    const char* bytes = expanded.data();
+    const std::size_t len = expanded.size();
     vterm_input_write(vt_, bytes, len);
     vterm_screen_flush_damage(screen_);
     // libvterm takes only the first mode of "ESC [ ? 1006 ; 1000 h": the
@@ -387,6 +418,11 @@ std::pair<int, int> PtyTerminal::cursor() const {
     return {pos.row, pos.col};
 }
 
+int PtyTerminal::unread_input() const {
+    int n = 0;
+    return ioctl(slave_, FIONREAD, &n) == 0 ? n : -1;
+}
+
 bool PtyTerminal::line_mode() const {
     termios t{};
     if (tcgetattr(slave_, &t) != 0) return false;
@@ -462,6 +498,13 @@ void PtyTerminal::resize(int rows, int cols) {
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
     ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH
+}
+
+void PtyTerminal::announce_size(int rows, int cols) {
+    struct winsize ws = {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
 }
 
 void PtyTerminal::signal(int sig) {

@@ -77,6 +77,8 @@ struct Options {
     std::map<std::string, std::optional<std::string>> env;
     std::string cwd;  // "" the test's own
     int rows = 25, cols = 80;
+    // The emulator decodes UTF-8; else bytes 128 to 255 are Latin-1.
+    bool utf8 = true;
 };
 
 class PtyTerminal {
@@ -116,6 +118,10 @@ class PtyTerminal {
     // Where the cursor stands (row, column), and how often the bell rang.
     std::pair<int, int> cursor() const;
     int bells() const { return bells_; }
+    // Bytes sent to the program that nobody has read (yet).
+    int unread_input() const;
+    // Every byte the program wrote, in order.
+    const std::string& output() const { return output_; }
     // Line discipline of the pseudo-terminal: canonical input with echo.
     bool line_mode() const;
     // Everything a user would find back after the program: the normal
@@ -132,6 +138,9 @@ class PtyTerminal {
     void click(int row, int col);
     void double_click(int row, int col);
     void resize(int rows, int cols);
+    // Tells the program of a size without resizing the emulator (a size no
+    // emulator could hold).
+    void announce_size(int rows, int cols);
     void signal(int sig);
 
   private:
@@ -146,10 +155,15 @@ class PtyTerminal {
     bool alt_screen_ = false;
     bool cursor_visible_ = true;
     void feed(const char* bytes, std::size_t len);
+    // The bytes with each REP (ESC [ n b) written out as its repeats.
+    std::string expand_repeats(const char* bytes, std::size_t len);
+    std::string sequence_;      // an escape sequence not yet known to be a REP
+    char last_graphic_ = '\0';  // the ASCII character a REP repeats
     enum class Scan { Text, Esc, Csi, Private } scan_ = Scan::Text;
     std::string params_;
     std::map<int, bool> modes_;
     int bells_ = 0;
+    std::string output_;
     std::optional<ExitStatus> status_;
 };
 

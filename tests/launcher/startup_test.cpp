@@ -417,7 +417,7 @@ TEST(E2eLaunch, SetupHasTheTerminalWhileItRuns) {
 }
 
 // The terminal changes size under the running program: too small, it asks
-// for 80 x 25 and loses nothing; larger, it shows the same screen centred.
+// for 80 x 24 and loses nothing; larger, it shows the same screen centred.
 TEST(E2eStartup, TerminalSizeChanges) {
     GameTree tree;
     Vorun v(tree);
@@ -431,9 +431,9 @@ TEST(E2eStartup, TerminalSizeChanges) {
     for (int r = 0; r < 25; ++r) before.push_back(v.t().row(r));
 
     v.t().resize(20, 60);
-    ASSERT_TRUE(v.t().wait_for_text("80 x 25")) << v.screen();
+    ASSERT_TRUE(v.t().wait_for_text("80 x 24")) << v.screen();
     v.t().resize(29, 100);  // two rows and ten columns on each side
-    ASSERT_TRUE(v.t().wait_for_no_text("80 x 25")) << v.screen();
+    ASSERT_TRUE(v.t().wait_for_no_text("80 x 24")) << v.screen();
     ASSERT_TRUE(v.t().wait_for_text("[X] -Fast")) << v.screen();
     v.t().wait_quiet();
     for (int r = 0; r < 25; ++r) {

@@ -2,13 +2,13 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/arguments.h"
+#include "app/forms.h"
 #include "command/interpreter.h"
-#include "core/arguments.h"
-#include "core/vorun.h"
 #include "dos/drives.h"
 #include "dos/shell.h"
 #include "forms/app.h"
-#include "forms/curses_backend.h"
+#include "terminal/curses_backend.h"
 
 int main(int argc, char** argv) {
     if (auto status = vorun::handle_arguments(argc, argv)) return *status;
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     // code, rather than in a child; programs still run through vorun-command.
     dos::install_in_process_runner(command::run_in_process);
     try {
-        forms::CursesBackend backend;
+        terminal::CursesBackend backend;
         forms::App app(backend);
         vorun::define_forms(app);
         const int status = app.run("Vorun");

@@ -1,5 +1,7 @@
 // Every window of the program, known to the toolkit by name and loaded on
 // first use.
+#include "app/forms.h"
+
 #include "core/vorun.h"
 #include "options/options.h"
 

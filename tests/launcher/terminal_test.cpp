@@ -1,0 +1,91 @@
+// vorun and the user's terminal: nothing shown before the first frame, the
+// mouse clicking on the release, 80 x 24, and nothing left for the shell.
+#include <string>
+
+#include "session.h"
+
+namespace launcher_test {
+namespace {
+
+std::size_t count(const std::string& s, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
+constexpr Window whole_screen = {"", "", 0, 0, 25, 80};
+
+std::string sgr_mouse(int row, int col, char end) {
+    return "\033[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + end;
+}
+
+// The start-up test's two shell calls run before the first frame and leave
+// the terminal alone: nothing is written until the terminal is taken for
+// the About window, and then it is never left (the terminal's start enters
+// and leaves the alternate screen once, in the same write, before the frame).
+TEST(E2eTerminal, NoScreenSwitchBeforeTheFirstFrame) {
+    GameTree tree;
+    Vorun v(tree);
+    ASSERT_TRUE(v.shown(about_window));
+    v.t().wait_quiet();
+    EXPECT_EQ(v.calls().size(), 2u);
+    const std::string& out = v.t().output();
+    EXPECT_EQ(out.find("\033[?1049h"), 0u) << "something was written before the terminal was taken";
+    EXPECT_LE(count(out, "\033[?1049h"), 2u);
+    EXPECT_LE(count(out, "\033[?1049l"), 1u);
+    const auto last_enter = out.rfind("\033[?1049h");
+    EXPECT_LT(last_enter, 200u) << "the screen was switched after the start";
+    EXPECT_EQ(out.find("About"), out.find("About", last_enter));
+}
+
+// A press on "Run DOOM" released on "Exit" is no click of either; a press
+// and release on one button is, and what the terminal sent after the last
+// click never reaches the shell.
+TEST(E2eTerminal, AClickIsAPressAndAReleaseOnOneButton) {
+    GameTree tree;
+    Vorun v(tree);
+    ASSERT_TRUE(v.past_about());
+    const auto run = v.wait_in(vorun_window, "Run DOOM");
+    const auto exit = v.wait_in(vorun_window, "Exit");
+    ASSERT_GE(run.first, 0) << v.screen();
+    ASSERT_GE(exit.first, 0) << v.screen();
+    v.t().send(sgr_mouse(run.first, run.second + 2, 'M') + sgr_mouse(exit.first, exit.second, 'm'));
+    EXPECT_FALSE(v.t().wait_exit(500ms)) << "the press ran DOOM";
+    EXPECT_FALSE(v.t().contains("! EXIT Vorun?")) << v.screen();
+    EXPECT_TRUE(v.later_calls().empty());
+
+    ASSERT_TRUE(v.click(vorun_window, "Exit"));
+    ASSERT_TRUE(v.t().wait_for_text("! EXIT Vorun?")) << v.screen();
+    const auto [ok_row, ok_col] = v.wait_in(whole_screen, " OK ");
+    ASSERT_GE(ok_row, 0) << v.screen();
+    // Press, release and more keys in one write: the release ends the
+    // program, and the keys after it are discarded, not left for the shell.
+    v.t().send(sgr_mouse(ok_row, ok_col, 'M') + sgr_mouse(ok_row, ok_col, 'm') + "dir\r");
+    auto status = v.t().wait_exit();
+    ASSERT_TRUE(status) << v.screen();
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(v.t().terminal_restored());
+    EXPECT_EQ(v.t().unread_input(), 0);
+    EXPECT_TRUE(v.later_calls().empty());
+}
+
+// 80 x 24: screen row 1 is the terminal's first line, and a click on a
+// button lands at its shifted row.
+TEST(E2eTerminal, TwentyFourRows) {
+    GameTree tree;
+    Vorun v(tree, {.rows = 24});
+    ASSERT_TRUE(v.t().wait_for_text("Finished")) << v.screen();
+    EXPECT_FALSE(v.t().contains("Vorun needs")) << v.screen();
+    // The About window's title bar stands on screen row 2.
+    EXPECT_NE(v.t().row(about_window.row - 1).find("About"), std::string::npos) << v.screen();
+    // The button, not the label "Press Finished to begin." above it.
+    const auto [row, col] = v.find(whole_screen, "Finished  ");
+    ASSERT_GE(row, 0) << v.screen();
+    EXPECT_EQ(row, 20);  // screen row 21
+    v.t().click(row, col);
+    ASSERT_TRUE(v.t().wait_for_text("Startup Module")) << v.screen();
+    EXPECT_NE(v.t().row(vorun_window.row - 1).find("Vorun"), std::string::npos) << v.screen();
+}
+
+}  // namespace
+}  // namespace launcher_test

@@ -1,0 +1,99 @@
+// What each code page 850 character becomes in a locale and a terminal.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "terminal/glyphs.h"
+
+namespace {
+
+using terminal::Glyph;
+using terminal::GlyphTable;
+
+// xterm's line-drawing set: single lines, the stipple, no double lines.
+constexpr char xterm_acsc[] = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+
+class LocaleScope {
+  public:
+    explicit LocaleScope(const char* name) : saved_(std::setlocale(LC_CTYPE, nullptr)) {
+        ok_ = std::setlocale(LC_CTYPE, name) != nullptr;
+    }
+    ~LocaleScope() { std::setlocale(LC_CTYPE, saved_.c_str()); }
+    bool ok() const { return ok_; }
+
+  private:
+    std::string saved_;
+    bool ok_ = false;
+};
+
+struct Expected {
+    unsigned char cp850;
+    wchar_t ch;
+    bool line_drawing;
+    bool reverse;
+};
+
+void check(const GlyphTable& table, const std::vector<Expected>& cases, const char* what) {
+    for (const auto& e : cases) {
+        const Glyph& g = table[e.cp850];
+        EXPECT_EQ(static_cast<long>(g.ch), static_cast<long>(e.ch)) << what << " byte " << +e.cp850;
+        EXPECT_EQ(g.line_drawing, e.line_drawing) << what << " byte " << +e.cp850;
+        EXPECT_EQ(g.reverse, e.reverse) << what << " byte " << +e.cp850;
+    }
+}
+
+TEST(Glyphs, Utf8LocaleWritesUnicode) {
+    LocaleScope l("C.UTF-8");
+    ASSERT_TRUE(l.ok());
+    ASSERT_TRUE(terminal::locale_is_utf8());
+    check(GlyphTable(true, xterm_acsc),
+          {{196, L'\u2500', false, false},
+           {205, L'\u2550', false, false},
+           {176, L'\u2591', false, false},
+           {219, L'\u2588', false, false},
+           {130, L'\u00e9', false, false},
+           {'A', L'A', false, false}},
+          "UTF-8");
+}
+
+TEST(Glyphs, CLocaleUsesLineDrawingThenTheStandIn) {
+    LocaleScope l("C");
+    ASSERT_TRUE(l.ok());
+    ASSERT_FALSE(terminal::locale_is_utf8());
+    check(GlyphTable(false, xterm_acsc),
+          {{196, L'q', true, false},
+           {179, L'x', true, false},
+           {218, L'l', true, false},
+           {176, L'a', true, false},  // every shade is the stipple
+           {178, L'a', true, false},
+           {7, L'~', true, false},  // the bullet
+           {205, L'=', false, false},  // no double lines in xterm's set
+           {186, L'#', false, false},
+           {201, L'#', false, false},
+           {219, L' ', false, true},   // no block either
+           {130, L'?', false, false},  // no accented letters in ASCII
+           {30, L'^', false, false},
+           {'A', L'A', false, false}},
+          "xterm");
+    // A terminal with no line drawing at all: single and double frames and
+    // the desktop's shade still differ.
+    check(GlyphTable(false, nullptr),
+          {{196, L'-', false, false},
+           {179, L'|', false, false},
+           {218, L'+', false, false},
+           {197, L'+', false, false},
+           {205, L'=', false, false},
+           {186, L'#', false, false},
+           {188, L'#', false, false},
+           {206, L'#', false, false},
+           {176, L':', false, false},
+           {177, L'%', false, false},
+           {219, L' ', false, true}},
+          "no acsc");
+    // Where the terminal has double lines, they are used.
+    check(GlyphTable(false, "qqRRYY"), {{205, L'R', true, false}, {186, L'Y', true, false}},
+          "double lines");
+}
+
+}  // namespace
