@@ -41,6 +41,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/cp850.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -276,7 +278,7 @@ class Replay {
             for (int c = 0; c < screen_cols; ++c) {
                 VTermScreenCell cell{};
                 vterm_screen_get_cell(screen_, {r, c}, &cell);
-                append_utf8(out, cell.chars[0] == 0 ? U' ' : cell.chars[0]);
+                dos::append_utf8(out, cell.chars[0] == 0 ? U' ' : cell.chars[0]);
             }
             out += '\n';
         }
@@ -304,24 +306,6 @@ class Replay {
             }
         }
         return cells;
-    }
-
-    static void append_utf8(std::string& out, char32_t u) {
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (u >> 18));
-            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
     }
 
     VTerm* vt_;
