@@ -24,6 +24,7 @@
 #include "forms/form.h"
 #include "forms/queue_backend.h"
 #include "tools/recorded_calls.h"
+#include "tools/scratch.h"
 
 namespace vorun_test {
 
@@ -83,9 +84,7 @@ class Session : public ::testing::Test {
     // root is C:\, root/DOOM the current directory C:\DOOM with the game, a
     // config and a demo; root/WADS and root itself hold a WAD.
     void SetUp() override {
-        char pattern[] = "/tmp/vorun-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = scratch.path();
         fs::create_directories(root / "DOOM");
         fs::create_directories(root / "WADS");
         touch("DOOM/DOOM.EXE");
@@ -113,7 +112,6 @@ class Session : public ::testing::Test {
                                  "RECORD_COMSPEC_NO_LISTING"}) {
             unsetenv(name);
         }
-        fs::remove_all(root);
     }
 
     void touch(const std::string& relative) { std::ofstream(root / relative) << "x"; }
@@ -155,11 +153,19 @@ class Session : public ::testing::Test {
         app->form("Vorun");
     }
 
+    // Every row of the screen the toolkit last presented, one line each.
+    std::string last_screen() const {
+        std::string all;
+        for (int r = 0; r < forms::Screen::rows; ++r) all += backend.last.row_text(r) + "\n";
+        return all;
+    }
+
     // Clicks a control, as the user's click on it does.
     static void press(const char* form, const char* name) {
         forms::control(form, name).click(0, 0, 1);
     }
 
+    test_tools::Scratch scratch{"vorun-test"};
     fs::path root;
     fs::path old_cwd;
     std::string drives_value;

@@ -15,12 +15,6 @@ using forms::Key;
 
 class Startup : public Session {
   protected:
-    // Every row of the screen the toolkit last presented, as one text.
-    std::string last_screen() const {
-        std::string all;
-        for (int r = 0; r < forms::Screen::rows; ++r) all += backend.last.row_text(r) + "\n";
-        return all;
-    }
     std::vector<std::string> visible_forms() const {
         std::vector<std::string> names;
         for (const forms::Form* f : app->z_order()) names.push_back(f->name());

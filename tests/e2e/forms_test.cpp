@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "harness/pty_terminal.h"
+#include "tools/scratch.h"
 
 namespace {
 
@@ -33,12 +34,8 @@ constexpr At third_map{17, 5}, files_visible{13, 62}, done_button{18, 47}, sub_d
 class Demo {
   public:
     explicit Demo(harness::Options o = {})
-        : root_(make_tree()), t_(with_demo(std::move(o), root_)) {
+        : root_(make_tree(scratch_)), t_(with_demo(std::move(o), root_)) {
         ready_ = t_.wait_for_text("ready") && t_.wait_quiet(100ms);
-    }
-    ~Demo() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     PtyTerminal& t() { return t_; }
     bool ready() const { return ready_; }
@@ -48,9 +45,8 @@ class Demo {
     bool title_active(At at) const { return t_.cell(at.row, at.col).bg == 4; }
 
   private:
-    static fs::path make_tree() {
-        std::string tmpl = (fs::temp_directory_path() / "vorun-e2e-XXXXXX").string();
-        fs::path root = mkdtemp(tmpl.data());
+    static fs::path make_tree(const test_tools::Scratch& scratch) {
+        fs::path root = scratch.path();
         fs::create_directories(root / "doom" / "sub");
         std::ofstream(root / "doom" / "DOOM1.WAD") << "IWAD";
         std::ofstream(root / "doom" / "readme.txt") << "hello";
@@ -62,6 +58,7 @@ class Demo {
         o.env["VORUN_DRIVES"] = "D=" + root.string();
         return o;
     }
+    test_tools::Scratch scratch_{"vorun-e2e"};
     fs::path root_;
     PtyTerminal t_;
     bool ready_ = false;

@@ -21,6 +21,7 @@
 
 #include "harness/pty_terminal.h"
 #include "tools/recorded_calls.h"
+#include "tools/scratch.h"
 
 namespace launcher_test {
 
@@ -77,22 +78,11 @@ inline const std::map<std::string, std::vector<std::string>>& tab_orders() {
 // the interpreter's log beside the drive.
 class GameTree {
   public:
-    GameTree() {
-        std::string templ = (fs::temp_directory_path() / "vorun-launcher-XXXXXX").string();
-        if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        base_ = fs::canonical(templ).string();
-        fs::create_directories(drive_c() + "/DOOM");
-    }
-    ~GameTree() {
-        std::error_code ignored;
-        fs::remove_all(base_, ignored);
-    }
-    GameTree(const GameTree&) = delete;
-    GameTree& operator=(const GameTree&) = delete;
+    GameTree() { fs::create_directories(drive_c() + "/DOOM"); }
 
-    std::string drive_c() const { return base_ + "/c"; }
+    std::string drive_c() const { return scratch_ / "c"; }
     std::string game_dir() const { return drive_c() + "/DOOM"; }
-    std::string log() const { return base_ + "/comspec.log"; }
+    std::string log() const { return scratch_ / "comspec.log"; }
     // A path on drive C:, e.g. "WADS/MYLEVEL.WAD".
     std::string host(const std::string& rel) const { return drive_c() + "/" + rel; }
 
@@ -109,7 +99,7 @@ class GameTree {
     }
 
   private:
-    std::string base_;
+    test_tools::Scratch scratch_{"vorun-launcher"};
 };
 
 struct Launch {

@@ -16,11 +16,6 @@ class Windows : public Session {
         start();
         press("About", "Command2");
     }
-    std::string last_screen() const {
-        std::string all;
-        for (int r = 0; r < forms::Screen::rows; ++r) all += backend.last.row_text(r) + " ";
-        return all;
-    }
     static std::vector<std::string> entries(const char* form, const char* list) {
         std::vector<std::string> out;
         forms::Control& c = forms::control(form, list);

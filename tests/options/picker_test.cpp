@@ -20,11 +20,6 @@ class Pickers : public Session {
         start();
         press("About", "Command2");
     }
-    std::string last_screen() const {
-        std::string all;
-        for (int r = 0; r < forms::Screen::rows; ++r) all += backend.last.row_text(r) + " ";
-        return all;
-    }
     // Queues one answer to a message box, noting the box's text first.
     void answer(Key k) {
         backend.then([this] { boxes.push_back(last_screen()); });
