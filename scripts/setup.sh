@@ -12,6 +12,8 @@ for what in "$@"; do
     test)
       need+=(libgtest-dev libvterm-dev libbenchmark-dev freedoom dosbox nasm dpkg-dev)
       need+=(chocolate-doom crispy-doom prboom-plus)
+      # localedef and the i18n sources, for a test in an ISO-8859-1 locale.
+      need+=(locales)
       ;;
     example) need+=(chocolate-doom freedoom) ;;
     chocolate-doom | crispy-doom | prboom-plus | dsda-doom) need+=("$what" freedoom) ;;
