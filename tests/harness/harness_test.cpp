@@ -79,6 +79,22 @@ TEST(Harness, SendsKeysAsATerminalInApplicationModeDoes) {
     EXPECT_EQ(shown.substr(0, shown.find(' ')), hex);
 }
 
+// A Latin-1 terminal: each byte above 127 written is one character, line
+// drawing still works, and a typed accented letter is sent as its one byte.
+TEST(Harness, LatinOneTerminal) {
+    harness::Options o;
+    o.utf8 = false;
+    auto t = shell(
+        "stty raw -echo; printf '\\351\\244 \\033(0lq\\033(B ready\\r\\n'; dd bs=1 count=2 "
+        "2>/dev/null | od -An -v -tx1 | tr -d ' \\n'; echo ' end'; sleep 5",
+        o);
+    ASSERT_TRUE(t.wait_for_text("ready")) << t.text();
+    EXPECT_EQ(t.row(0).substr(0, 11), "\u00e9\u00a4 \u250c\u2500");
+    t.type("a\u00e9");
+    ASSERT_TRUE(t.wait_for_text(" end")) << t.text();
+    EXPECT_EQ(t.row(1).substr(0, 4), "61e9") << t.text();
+}
+
 TEST(Harness, ResizeReachesTheProgram) {
     auto t = shell(
         "trap 'echo size $(stty size)' WINCH; echo start $(stty size); "

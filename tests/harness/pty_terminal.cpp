@@ -183,7 +183,11 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(op
     }
 
     vt_ = vterm_new(rows_, cols_);
-    vterm_set_utf8(vt_, options.utf8 ? 1 : 0);
+    // libvterm has no Latin-1 set: outside UTF-8 it reads a byte above 127
+    // as the ASCII one below it (0xE9 as 'i'). It decodes UTF-8 here, and a
+    // Latin-1 terminal's output is given to it as UTF-8.
+    utf8_ = options.utf8;
+    vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, &Callbacks::output, this);
     screen_ = vterm_obtain_screen(vt_);
     static const VTermScreenCallbacks callbacks = {
@@ -233,7 +237,12 @@ std::string PtyTerminal::expand_repeats(const char* bytes, std::size_t len) {
 
 void PtyTerminal::feed(const char* raw, std::size_t raw_len) {
     output_.append(raw, raw_len);
-    const std::string expanded = expand_repeats(raw, raw_len);
+    std::string expanded = expand_repeats(raw, raw_len);
+    if (!utf8_) {
+        std::string latin1;
+        latin1.swap(expanded);
+        for (char c : latin1) dos::append_utf8(expanded, static_cast<unsigned char>(c));
+    }
     const char* bytes = expanded.data();
     const std::size_t len = expanded.size();
     vterm_input_write(vt_, bytes, len);
@@ -467,7 +476,16 @@ void PtyTerminal::key(Key k) {
 }
 
 void PtyTerminal::type(std::string_view utf8) {
-    for (char32_t u : utf8_chars(utf8)) vterm_keyboard_unichar(vt_, u, VTERM_MOD_NONE);
+    for (char32_t u : utf8_chars(utf8)) {
+        if (utf8_ || u < 0x80) {
+            vterm_keyboard_unichar(vt_, u, VTERM_MOD_NONE);
+        } else if (u <= 0xff) {
+            const char b = static_cast<char>(u);
+            send(std::string_view(&b, 1));
+        } else {
+            throw std::logic_error("a Latin-1 terminal has no key for a character above U+00FF");
+        }
+    }
 }
 
 void PtyTerminal::alt(char c) {

@@ -77,7 +77,8 @@ struct Options {
     std::map<std::string, std::optional<std::string>> env;
     std::string cwd;  // "" the test's own
     int rows = 25, cols = 80;
-    // The emulator decodes UTF-8; else bytes 128 to 255 are Latin-1.
+    // The terminal's charset: UTF-8, else Latin-1 (bytes 128 to 255 written
+    // are those characters, and typed ones are sent as their one byte).
     bool utf8 = true;
 };
 
@@ -131,9 +132,9 @@ class PtyTerminal {
     // Input, as a terminal sends it in its current modes.
     void send(std::string_view bytes);
     void key(Key k);
-    void type(std::string_view utf8);
-    void alt(char c);   // Alt+letter: ESC then the letter
-    void ctrl(char c);  // Ctrl+letter: its control byte
+    void type(std::string_view utf8);  // in Latin-1 only characters it has
+    void alt(char c);                  // Alt+letter: ESC then the letter
+    void ctrl(char c);                 // Ctrl+letter: its control byte
     // A left click at a 0-based cell, as an SGR mouse report (press, release).
     void click(int row, int col);
     void double_click(int row, int col);
@@ -152,6 +153,7 @@ class PtyTerminal {
     int rows_, cols_;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
+    bool utf8_ = true;
     bool alt_screen_ = false;
     bool cursor_visible_ = true;
     void feed(const char* bytes, std::size_t len);
