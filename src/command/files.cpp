@@ -20,48 +20,11 @@ bool names_a_path(std::string_view name) {
     return name.find(':') != std::string_view::npos || name.find('\\') != std::string_view::npos;
 }
 
-bool ascii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
 // The code page 850 name of a directory entry when it matches the pattern.
-// An ASCII name is the same in both encodings, so the many names of a large
-// directory that do not match cost no conversion and no allocation.
 std::optional<std::string> matching_name(std::string_view host_name, std::string_view pattern) {
-    if (ascii(host_name)) {
-        if (!dos::valid_dos_name(host_name) || !dos::matches(pattern, host_name)) {
-            return std::nullopt;
-        }
-        return std::string(host_name);
-    }
     auto dos_name = dos::dos_name(host_name);
     if (!dos_name || !dos::matches(pattern, *dos_name)) return std::nullopt;
     return dos_name;
-}
-
-// The host name in the current directory that a DOS name stands for: the
-// one spelt exactly so, found without reading the directory, else the first
-// in name order that matches ignoring case, else the name as written.
-std::string host_name_here(std::string_view dos_name) {
-    std::string exact = dos::cp850_to_utf8(dos_name);
-    struct stat st {};
-    if (lstat(exact.c_str(), &st) == 0) return exact;
-    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir("."), closedir);
-    if (!handle) return exact;
-    std::optional<std::string> best_host;
-    std::string best_dos;
-    while (dirent* entry = readdir(handle.get())) {
-        auto name = dos::dos_name(entry->d_name);
-        if (!name || !dos::equal_nocase(*name, dos_name)) continue;
-        if (!best_host || dos::name_order(*name, best_dos)) {
-            best_host = entry->d_name;
-            best_dos = *name;
-        }
-    }
-    return best_host.value_or(exact);
 }
 
 }  // namespace
@@ -144,7 +107,7 @@ std::string host_file(std::string_view dos_name) {
         }
     }
     if (!dos::valid_dos_name(dos_name)) throw Refusal("Invalid file name - " + shown);
-    return host_name_here(dos_name);
+    return dos::host_name_in(".", dos_name);
 }
 
 }  // namespace command

@@ -93,18 +93,6 @@ class HostDir {
     DIR* dir_;
 };
 
-// The DOS name of a host name that DOS could hold, taken as it is when it is
-// plain printable ASCII (which code page 850 spells the same), so that the
-// many names of a big directory cost no conversion.
-std::optional<std::string> listed_name(std::string_view host) {
-    const bool plain = std::all_of(host.begin(), host.end(), [](char ch) {
-        return static_cast<unsigned char>(ch) > ' ' && static_cast<unsigned char>(ch) < 127;
-    });
-    if (!plain) return dos_name(host);
-    if (!valid_dos_name(host)) return std::nullopt;
-    return std::string(host);
-}
-
 enum class Kind { directory, file };
 
 // Whether an entry of directory `dir_fd` is of the kind wanted. The entry's
@@ -371,13 +359,13 @@ std::vector<std::string> list(const Drives& drives, std::string_view dos_path, K
     if (kept.scopes == 0 || fstat(dir.fd(), &now) != 0) {
         while (const dirent* e = dir.next()) {
             if (other_kind(e->d_type, kind)) continue;
-            if (auto name = listed_name(e->d_name)) take(std::move(*name), e->d_name, e->d_type);
+            if (auto name = dos_name(e->d_name)) take(std::move(*name), e->d_name, e->d_type);
         }
     } else {
         if (!kept.last || !kept.last->still(host, now)) {
             Listing listing{host, now, {}, {}};
             while (const dirent* e = dir.next()) {
-                if (auto name = listed_name(e->d_name)) listing.add(*name, e->d_name, e->d_type);
+                if (auto name = dos_name(e->d_name)) listing.add(*name, e->d_name, e->d_type);
             }
             kept.last = std::move(listing);
         }
@@ -437,7 +425,7 @@ std::string host_name_in(const std::string& dir, std::string_view dos) {
     HostDir d(dir);
     if (d.is_open()) {
         while (const dirent* e = d.next()) {
-            auto name = listed_name(e->d_name);
+            auto name = dos_name(e->d_name);
             if (!name || !equal_nocase(*name, dos)) continue;
             if (*name == dos) return e->d_name;
             if (!best_host || name_order(*name, best_dos)) {
@@ -460,6 +448,14 @@ bool valid_dos_name(std::string_view name) {
 }
 
 std::optional<std::string> dos_name(std::string_view host_name) {
+    // Plain ASCII, the usual case, is spelt the same in code page 850: the
+    // many names of a big directory cost no conversion.
+    const bool ascii = std::all_of(host_name.begin(), host_name.end(),
+                                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii) {
+        if (!valid_dos_name(host_name)) return std::nullopt;
+        return std::string(host_name);
+    }
     auto name = utf8_to_cp850(host_name);
     if (!name || !valid_dos_name(*name)) return std::nullopt;
     return name;
