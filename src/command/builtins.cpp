@@ -89,7 +89,8 @@ int del(const Context& context, std::string_view tail) {
     int status = 0;
     for (const FileEntry& file : files) {
         if (unlink(file.host_name.c_str()) != 0) {
-            write_all(context.io.err, "Access denied - " + dos::cp850_to_utf8(file.dos_name) + "\n");
+            write_all(context.io.err,
+                      "Access denied - " + dos::cp850_to_utf8(file.dos_name) + "\n");
             status = 1;
         }
     }

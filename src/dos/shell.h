@@ -10,12 +10,12 @@ constexpr std::size_t max_command_line = 124;
 
 // Runs `line` (code page 850) through the interpreter that COMSPEC names, else
 // the bundled vorun-command beside the running program, as `/C line` with the
-// line in UTF-8, and waits. The exit status is ignored. Raises "Illegal function call" for a line
-// over 124 characters (before anything runs) and for an interpreter that
-// cannot be started (its path and the host's reason go to standard error on
-// the normal screen, so that the user learns which file is missing), "Out of
-// memory" when it fails for lack of memory. The terminal is handed to the
-// child for the length of the call.
+// line in UTF-8, and waits. The exit status is ignored. Raises "Illegal
+// function call" for a line over 124 characters (before anything runs) and for
+// an interpreter that cannot be started (its path and the host's reason go to
+// standard error on the normal screen, so that the user learns which file is
+// missing), "Out of memory" when it fails for lack of memory. The terminal is
+// handed to the child for the length of the call.
 void shell(const std::string& line);
 
 // Carries out a line of the bundled interpreter inside this program when the

@@ -123,7 +123,8 @@ class App {
     std::string report_;
     bool presented_ = false;
     const MessageBoxWindow* modal_ = nullptr;  // the open message box
-    std::optional<std::pair<PressTarget, int>> pressed_;  // where the button went down, and its clicks
+    // Where the button went down, and its clicks.
+    std::optional<std::pair<PressTarget, int>> pressed_;
 };
 
 }  // namespace forms

@@ -53,8 +53,8 @@ const char* capability(const char* name) {
 
 std::runtime_error cannot_drive(const std::string& why) {
     const char* name = std::getenv("TERM");
-    return std::runtime_error(std::string("cannot drive this terminal (TERM=") + (name ? name : "") +
-                              ")" + why);
+    return std::runtime_error(std::string("cannot drive this terminal (TERM=") +
+                              (name ? name : "") + ")" + why);
 }
 
 // Refuses a terminal that terminfo does not know, or that cannot place the

@@ -152,7 +152,8 @@ void Output::draw_surround(int bg) {
 
 bool Output::place_cursor(const Screen& screen) {
     const int row = top_ + screen.cursor_row, col = left_ + screen.cursor_col;
-    const bool shown = !too_small_ && Screen::inside(screen.cursor_row, screen.cursor_col) && row >= 0;
+    const bool shown =
+        !too_small_ && Screen::inside(screen.cursor_row, screen.cursor_col) && row >= 0;
     if (shown) wmove(stdscr, row, col);
     leaveok(stdscr, shown ? FALSE : TRUE);
     return shown;

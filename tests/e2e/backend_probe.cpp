@@ -1,7 +1,8 @@
 // A program for the terminal backend alone: it shows a fixed screen and
 // writes each input it gets on the bottom row, the one before above it
-// ("#3 key Up", "#4 char 130", "#5 press 5,12 x2", "#6 release 5,12"), so that tests in a terminal see what the backend made
-// of the bytes they sent. A few capital letters ask for more:
+// ("#3 key Up", "#4 char 130", "#5 press 5,12 x2", "#6 release 5,12"), so
+// that tests in a terminal see what the backend made of the bytes they sent.
+// A few capital letters ask for more:
 //   C  show the cursor at row 10, column 20      B  beep
 //   R  lend the terminal to a shell command       X  die of an uncaught exception
 //   E  exit(5) without closing the backend        Q  close and end with 0
