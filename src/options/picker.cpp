@@ -112,7 +112,7 @@ void tell(const Picker& p, const Recovery& r) {
 }  // namespace
 
 void directory_change(const Picker& p) {
-    forms::Control& dir = forms::control(p.form, p.dir_list);
+    forms::Control& dir = dir_list(p);
     try {
         path_label(p).set_caption(dir.path());
         file_list(p).set_path(dir.path());
@@ -130,7 +130,7 @@ void directory_change(const Picker& p) {
 
 void drive_change(const Picker& p) {
     forms::Control& drive = drive_list(p);
-    forms::Control& dir = forms::control(p.form, p.dir_list);
+    forms::Control& dir = dir_list(p);
     forms::Control& label = path_label(p);
     if (Recovery* r = under_way_in(p)) {
         // Cancel moved the drive list back: follow it without asking.
