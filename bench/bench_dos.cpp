@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a big directory costs the DOS view and the file pickers: a scratch
 // directory of 100,000 files (one in ten a WAD, a few subdirectories) is
 // listed with a pattern, opened in a picker's directory list with its file

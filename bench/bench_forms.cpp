@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the toolkit costs: drawing a screen of eight overlapping windows into
 // the cell buffer, handling one key, and the bytes that one check-box toggle
 // sends to a terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What one start of a program costs, from spawn to its exit: the figure that
 // a link option moves. Runs the command N times, its standard streams on
 // /dev/null, and prints the median and range of the wall time and the peak

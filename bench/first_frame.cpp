@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How long a user waits for the first window: exec to the first complete
 // frame of vorun, and of the message boxes of dialog and whiptail that a user
 // would reach for instead, each started in a fresh 80 x 25 pseudo-terminal and

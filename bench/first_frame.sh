@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the release programs and the first-frame benchmark into build/bench,
 # then times vorun against dialog and whiptail. Arguments go to first_frame
 # (--rounds N, --big-rounds N, --entries N, --no-big, --screens, ...).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # How the two programs are linked, so that a start costs what it must. vorun
 # starts vorun-command twice before its first frame, so every process start
 # counts three times. Measured on the development machine (bench/exec_cost,

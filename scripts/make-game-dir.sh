@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Makes a game directory for vorun around a source port: DOOM.EXE and SETUP.EXE
 # are small host scripts that start the port with an IWAD, and the port's
 # setup program (or say that it has none).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds vorun and starts it in a ready-made example game directory, where
 # DOOM.EXE and SETUP.EXE are small host scripts around a Debian source port
 # and the Freedoom game data.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages that building, testing and the example need,
 # when they are missing. Usage: scripts/setup.sh [build|test|example|PORT]...
 # where PORT (chocolate-doom, crispy-doom, prboom-plus, dsda-doom) is a source

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds everything and runs the whole test suite through CTest, then builds
 # and runs it again with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

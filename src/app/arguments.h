@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's own command line: --help and --version, and nothing that
 // changes what the program does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every window of the program, known to the toolkit by name and loaded on
 // first use.
 #include "app/forms.h"

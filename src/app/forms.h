@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every window of the program, for the toolkit to load by name.
 #pragma once
 

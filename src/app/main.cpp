@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The vorun program: the main form's load does the rest.
 #include <cstdio>
 #include <exception>

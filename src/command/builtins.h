@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commands that the interpreter carries out itself.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host directories as the interpreter sees them: only names that DOS
 // could hold, found without regard to case.
 #pragma once

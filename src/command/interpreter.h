@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vorun-command: the command interpreter that stands for COMMAND.COM.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading a command line: output redirection, the command word and its tail,
 // and arguments split at blanks. Lines are code page 850 bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Programs named by the command word: finding them as DOS does, and running
 // host programs directly and DOS programs in DOSBox.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the interpreter turns down a command: one line for the terminal and a
 // non-zero exit status.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a command's text goes and comes from: file descriptors rather than
 // the process's standard streams, so that the same code serves vorun-command
 // and a call inside another program without touching that program's streams.

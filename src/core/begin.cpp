@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module begin: the About window that greets the user once, at start-up.
 #include "core/vorun.h"
 #include "forms/form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's command line: "DOOM " + file + warp + skill + switches, read
 // from the option windows' controls at the moment of the launch.
 #include <array>

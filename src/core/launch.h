@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's Run DOOM button, kept beside the command line it builds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A signed 16-bit value as text: one sign character (a blank for 0 and above,
 // "-" below 0), then the decimal digits. 150 gives " 150", -3 gives "-3".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The skill names and the game's skill numbers. The start-up puts the names
 // into the Skill window's list at these positions, and the command line maps
 // the selected name back to its number, so both read this one table.

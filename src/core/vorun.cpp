@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module vorun: the main window, and the start of the program in its load
 // handler.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 850: the character set of every string inside the system.
 // Conversion to and from Unicode happens only at the edges (terminal, host
 // file names, arguments of host programs).

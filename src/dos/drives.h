@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The DOS view of the host's file system: drives mapped to host directories,
 // each with a current directory; DOS paths ("C:\home\ann\doom"); only names
 // that DOS could hold; patterns and look-ups that ignore case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Run-time errors, as the DOS runtime numbers and words them.
 #pragma once
 

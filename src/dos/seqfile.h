@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sequential file input under file numbers, as DOS BASIC gives it.
 #pragma once
 

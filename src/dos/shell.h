@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shell call: one command line run through the command interpreter.
 #pragma once
 

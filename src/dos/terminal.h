@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the DOS services need of the terminal. The toolkit installs its own at
 // start; without one, the services use the process's standard streams.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The toolkit: the forms of the run, their z-order, the colour panel, the
 // event loop and the message box. One App exists at a time; forms::form()
 // and the other free functions of forms.h act on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The toolkit's window on the world: something that shows a screen and gives
 // input events. The terminal backend is one; tests use a queue.
 #pragma once

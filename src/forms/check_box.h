@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A check box: "[X] caption". Value 0 unchecked, 1 checked, 2 grayed.
 // Setting another value raises the click event at once, inside the set; the
 // user's Space or click toggles it: unchecked to checked, checked or grayed to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A command button: a 3-row box with its caption centred; Enter, Space or a
 // click presses it (its click event).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A control: a named element of a form. One class per kind derives from it
 // (command_button.h, check_box.h, ...). The base holds what every kind has;
 // a property that a kind does not have raises "Object doesn't support this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A directory list: the drive's root, each directory down to the path, then
 // the path's subdirectories, indented by level (a few levels at most, deeper
 // ones numbered). The user moves a highlight and opens a directory; a path

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A drive list: the mapped drives as a one-row drop-down ("c:" and an arrow);
 // choosing another drive raises the change event at once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/file_list.h"
 
 #include "dos/drives.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A file list: the files of a directory that match a pattern, one of them
 // selected by the user (or none).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A form: a window with a frame, a caption and controls.
 #pragma once
 

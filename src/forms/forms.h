@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The forms toolkit as the windows' modules see it: form and control
 // definitions as data, and forms and controls found by name.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key bindings as data: each control kind, the form and the toolkit keep a
 // small table of keys and the actions they stand for.
 #pragma once

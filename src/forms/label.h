@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A label: its caption in its colours, aligned, word-wrapped over its rows
 // and clipped to its size. Border style 1 draws a single-line frame.
 #pragma once

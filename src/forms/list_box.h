@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A list box: entries added and removed by the program, one of them selected
 // by the user (or none). Its text is the selected entry, "" when none.
 #pragma once

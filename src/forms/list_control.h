@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What list boxes, file lists and directory lists share: a scrolling list of
 // entries with a highlight, moved by the list keys and by clicks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The scrolling list inside list boxes, file lists and directory lists:
 // entries, a highlighted entry, the first row shown, and how they are drawn
 // in a single-line frame with a scroll bar when the entries overflow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/make_control.h"
 
 #include "forms/check_box.h"

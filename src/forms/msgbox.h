@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message box window: its text wrapped in the body, its title on the
 // frame, a row of buttons with the focus on the first. App::msgbox runs it
 // in the toolkit's only nested loop.

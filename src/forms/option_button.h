@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An option button: "(•) caption". The form's option buttons are one group:
 // selecting one (the user, or set_value(-1)) deselects the others and raises
 // its click event; selecting the selected one raises nothing. Only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing helpers that several kinds share: frames, captions, word wrap.
 #pragma once
 

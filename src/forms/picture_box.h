@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A picture box: a panel, with a single-line frame in border style 1, that
 // holds labels. A focused picture box draws its frame with double lines.
 #pragma once

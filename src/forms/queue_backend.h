@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A backend for tests: inputs come from a queue that the test fills, and
 // what the toolkit does to the terminal is counted. wait() on an empty queue
 // throws, so that a test that forgets an answer fails at once instead of

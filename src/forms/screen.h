@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cell buffer: an 80 x 25 screen of code page 850 characters with DOS
 // colours. Everything the toolkit draws goes here; the terminal backend only
 // copies it out.

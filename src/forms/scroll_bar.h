@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A horizontal or vertical scroll bar (by its kind): a value between min and
 // max moved by small and large changes. Setting another value raises the
 // change event at once.

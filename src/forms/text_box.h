@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A text box: one line of text edited at a cursor. Border style 1 draws a
 // single-line frame (three rows high, the text on the middle one).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module addfile: the External WAD window. The chosen file becomes the game's
 // file switch unless it is the game's own WAD.
 #include "forms/form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module config: the Alternate Configuration window. The chosen file becomes
 // the game's config switch while Form1's configop box is on.
 #include "forms/control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module ldgame: the Select Game window. The scroll bar's value, 0 to 5, is
 // the save slot less one; the slot labels show which one is chosen.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module map: the Map window. Choosing an episode fills the list with its
 // nine maps; the selected entry becomes the game's warp switch.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module netplay: the Number of Players window. The scroll bar holds the
 // number of network players; the label above it echoes it.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module option: the Options window, Form1. One check box per game switch;
 // six of them open the window in which their value is chosen.
 #include "forms/control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The option windows: one module each, holding its form's definition and
 // handlers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the file-picker windows (Addfile, Config) share: the directory list's
 // and the drive list's change handlers, with the drive-not-ready recovery.
 #pragma once

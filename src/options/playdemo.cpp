@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module playdemo: the Select Demo to Play window. Its drive and directory
 // lists are fixed; only a demo of the directory they show can be chosen.
 #include "forms/control.h"

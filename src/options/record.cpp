@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module record: the Record Demo window. The typed name becomes the game's
 // record switch while Form1's rRecord box is on; the lists only show, for
 // reference, the demos that exist.

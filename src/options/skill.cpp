@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module skill: the Skill window. Its list is filled at start-up by the main
 // form; the selected name becomes the game's skill switch.
 #include "forms/form.h"

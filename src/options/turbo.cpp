@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module turbo: the Turbo window. The scroll bar holds the turbo scale in
 // percent; the label above it echoes it.
 #include <cstdint>

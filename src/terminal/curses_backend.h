@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal backend: the toolkit's screen and inputs on a real terminal,
 // through ncursesw. Output (output.h), input decoding (decoder.h) and the
 // process guard (guard.h) are its parts; this ties them to one terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Input decoding: what curses reads from the terminal (characters, key codes,
 // the bytes of SGR mouse reports, mouse events) turned into the toolkit's
 // inputs. No terminal and no clock of its own: the time of each read is

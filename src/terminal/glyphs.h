@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How each code page 850 character is written in the user's locale: as
 // Unicode where the locale is UTF-8; otherwise frames, shades and blocks from
 // the terminal's line-drawing set (terminfo acsc), other characters in the

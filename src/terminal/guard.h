@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The process guard: the only process-wide state of the terminal layer.
 //
 // - SIGINT, SIGTERM, SIGHUP and SIGWINCH are caught and written to a pipe,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Output of the cell buffer through curses: colour pairs (16 colours, or 8
 // with bold for bright foregrounds), glyphs in the locale's encoding, the
 // 80 x 25 screen centred in a larger terminal or clipped to rows 1 to 24 in

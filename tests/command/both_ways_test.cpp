@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The interpreter's own commands give the same result whether they run in
 // the calling program or in vorun-command: files, messages and status.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vorun-command itself, run on scratch trees.
 #include <fcntl.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scratch trees and a way to run the built interpreter in one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's command line from the option windows' controls, set by form and
 // control name as the handlers set them.
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One run of the program's forms without a terminal: a scratch directory
 // tree mapped as drive C:, the toolkit on a queue of inputs, every form
 // defined. Tests act on controls by form and control name, as handlers do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start of the program, the About window and the main window's buttons.
 #include <fstream>
 #include <string>

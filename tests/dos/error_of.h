@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The code of the run-time error a call raises.
 #pragma once
 

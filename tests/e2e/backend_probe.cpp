@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A program for the terminal backend alone: it shows a fixed screen and
 // writes each input it gets on the bottom row, the one before above it
 // ("#3 key Up", "#4 char 130", "#5 press 5,12 x2", "#6 release 5,12"), so

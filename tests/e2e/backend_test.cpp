@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal backend in a real terminal emulator, through backend_probe:
 // which Input each key, click and signal becomes, and what reaches the screen.
 #include <gtest/gtest.h>

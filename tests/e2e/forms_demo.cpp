@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A gallery of the toolkit's controls, run in a real terminal: two
 // overlapping windows with one control of every kind. Each event writes what
 // happened into the "echo" label at the top of the Gallery window, so that a

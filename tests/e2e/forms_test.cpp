@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The toolkit end to end: forms_demo in a pseudo-terminal, read through a
 // terminal emulator. Each event of the demo writes what happened into the
 // Gallery's "echo" label, so these tests see which control got a key or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The loop: the start with the main form, the program's ends, the report of
 // an error that no handler trapped, the colour panel and the terminal hooks.
 #include "dos/terminal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What windows and the controls of this toolkit look like in the cell buffer.
 #include <tuple>
 

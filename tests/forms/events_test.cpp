@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Events raised inside property sets, loading on first use, names without
 // regard to case, and option groups.
 #include "toolkit.h"

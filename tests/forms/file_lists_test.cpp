@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drive, directory and file lists on a scratch tree of drives: what they
 // show, what setting them does, and how the user moves in them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Focus and tab order inside a window; z-order, activation and the windows
 // taken off the screen and brought back.
 #include "toolkit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // List box: entries added and removed by the program, the selection moved by
 // keys and clicks, and how it is drawn.
 #include "forms/list_box.h"

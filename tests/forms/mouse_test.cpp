@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse as the terminal reports it: a press, then a release. A click is
 // both on the same control and acts on the release.
 #include "toolkit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message box: its buttons and codes, its keys and clicks, and that it
 // waits inside the handler that called it while nothing else reacts.
 #include "forms/msgbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scroll bars: the value and its change event, keys and clicks, and the
 // thumb showing where the value stands.
 #include "forms/scroll_bar.h"

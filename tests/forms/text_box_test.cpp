@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text box: editing at the cursor, refused characters, scrolling through a
 // text longer than the box, and where the terminal's cursor goes.
 #include "forms/text_box.h"

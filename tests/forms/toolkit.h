@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A toolkit on a queue of inputs, for the tests of forms and controls.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A scratch game directory for a Debian source port with Freedoom: DOOM.EXE
 // is a host script that starts the game headless, HOME is a scratch home whose
 // configuration lets the game end by itself, and drive C: is the scratch root.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's command line read by a real game: the Debian source port with
 // the Freedoom data, behind a host script named DOOM.EXE, run through the
 // bundled interpreter as the launcher runs it.

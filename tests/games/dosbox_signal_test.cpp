@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The interpreter while DOSBox runs, under signals and in a hostile /tmp: a
 // "dosbox" on the PATH that waits stands in for DOSBox, so these run where
 // DOSBox is not installed.

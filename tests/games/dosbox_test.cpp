@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS programs in DOSBox: what the program receives, and that the paths it is
 // given lead to the files whatever the length of the host's directory names.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scratch game directories and bounded runs of the built programs against the
 // real peers (DOSBox, chocolate-doom), headless.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The script that makes a game directory for a source port: its DOOM.EXE
 // runs the port through the interpreter, its SETUP.EXE the port's setup
 // program or a word that there is none, and it never replaces a game's own

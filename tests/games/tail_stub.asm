@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-2.0-or-later
 ; A DOS program for tests: writes its command tail to TAIL.TXT, then copies
 ; the start of the file named by its first word that is not a switch (not
 ; beginning with "-") to FILE.TXT, both in the current directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole chain through the windows: vorun in a terminal, keys and clicks
 // choose, "Run DOOM" and "Run Setup" start the real peers, and what the game
 // or the DOS program received is read back.

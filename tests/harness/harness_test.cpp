@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The harness itself, on small shell programs: what it reads off the screen,
 // what it sends as keys, and what it says about the terminal afterwards.
 #include <gtest/gtest.h>

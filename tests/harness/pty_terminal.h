@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A program under test in a pseudo-terminal, its output read by a real
 // terminal emulator (libvterm). Tests send keys as a terminal sends them and
 // read back the screen's text and colours.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs PROGRAM (named NAME, version VERSION) with arguments and checks the exit
 # status and both streams. Every run is on no drive and no terminal
 # (VORUN_DRIVES maps C: to a missing directory, TERM is dumb, standard input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The programs as `cmake --install` leaves them in a scratch prefix: vorun
 // starts from there and finds the interpreter installed beside it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Options, Skill and Map windows reached from the main window with keys
 // along their tab order (and once with the mouse), and the command line that
 // "Run DOOM" then hands to the interpreter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vorun in an ISO-8859 locale on a terminal of that charset: what it writes
 // and what it reads are in the locale's encoding, not in UTF-8. The locales
 // are built into a scratch folder with localedef and found through LOCPATH,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vorun in a pseudo-terminal on a scratch drive: the game directory C:\DOOM,
 // a recording command interpreter (or the bundled one), the About window
 // passed, the windows reached with keys along their tab order, and the

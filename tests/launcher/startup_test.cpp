@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start of vorun: the game-presence test, the About window, the main
 // window's Exit and Run Setup, and the launch of the game at the start values.
 #include <sys/stat.h>

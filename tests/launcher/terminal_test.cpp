@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vorun and the user's terminal: nothing shown before the first frame, the
 // mouse clicking on the release, 80 x 24, and nothing left for the shell.
 #include <string>

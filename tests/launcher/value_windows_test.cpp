@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The windows that the Options window's value boxes open (turbo, players,
 // saved game, demo to record) and the file pickers (external WAD,
 // configuration, demo to play), driven with keys, and the command line that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Options, Skill and Map windows, driven by events as the user drives them.
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file-picker windows: the directory and drive list handlers, the
 // drive-not-ready recovery, and the Finished rules.
 #include <string>

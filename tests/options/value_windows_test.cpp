@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Turbo, Number of Players and Select Game windows, and the Record Demo
 // window's text rules.
 #include <algorithm>

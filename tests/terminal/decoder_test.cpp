@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The input decoder on tables of reads: what curses gives, read by read, and
 // the inputs that come out, with the time of each read given.
 #define NCURSES_NOMACROS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What each code page 850 character becomes in a locale and a terminal.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads the log that tests/tools/recording_interpreter writes: one entry per call,
 // each the list of arguments it was given, byte for byte.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A scratch directory for tests that touch the file system, removed with
 // everything in it at the end (unreadable parts made readable first).
 #pragma once
