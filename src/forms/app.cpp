@@ -212,6 +212,8 @@ void App::dispatch(const Input& in) {
         case Input::Type::Click:
             click(in);
             return;
+        case Input::Type::Wheel:
+            return;
     }
 }
 

@@ -34,6 +34,7 @@ struct Input {
         Click,    // a left click at a screen cell: row, col, clicks
         Press,    // the left button went down at a screen cell: row, col, clicks
         Release,  // the left button came up at a screen cell: row, col (-1, -1: off the screen)
+        Wheel,    // the mouse wheel turned over a screen cell: row, col, steps
         Redraw,  // the screen must be drawn again (a resize)
         Quit,    // the program must end at once (a signal): signal
     };
@@ -44,6 +45,7 @@ struct Input {
     int row = 0, col = 0;  // Click: 0..24, 0..79
     int clicks = 1;        // Click, Press: 2 for a double click
     int signal = 0;        // Quit
+    int steps = 0;         // Wheel: notches, negative away from the user (up), positive down
 
     static Input key_of(Key k) { return Input{Type::Key, k}; }
     static Input quit_of(int sig) {
@@ -67,6 +69,12 @@ struct Input {
     static Input press_at(int row, int col, int clicks = 1) {
         Input in = click_at(row, col, clicks);
         in.type = Type::Press;
+        return in;
+    }
+    static Input wheel_at(int row, int col, int steps) {
+        Input in = click_at(row, col);
+        in.type = Type::Wheel;
+        in.steps = steps;
         return in;
     }
     static Input release_at(int row, int col) {

@@ -255,11 +255,12 @@ void CursesBackend::Impl::accept(Input input) {
     // While the notice is up nothing can be seen: keys and clicks would act
     // blind.
     if (output.too_small()) return;
-    if (input.type == Input::Type::Press || input.type == Input::Type::Release) {
+    if (input.type == Input::Type::Press || input.type == Input::Type::Release ||
+        input.type == Input::Type::Wheel) {
         const auto cell = output.screen_cell(input.row, input.col);
-        // A press beside the screen is nobody's; a release there still ends
-        // the press.
-        if (!cell && input.type == Input::Type::Press) return;
+        // A press or a wheel beside the screen is nobody's; a release there
+        // still ends the press.
+        if (!cell && input.type != Input::Type::Release) return;
         std::tie(input.row, input.col) = cell.value_or(std::make_pair(-1, -1));
     }
     ready.push_back(input);
