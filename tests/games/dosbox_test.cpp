@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/dosbox.h"
+#include "command/dosbox_plan.h"
 #include "command/refusal.h"
 #include "dos/drives.h"
 #include "game_run.h"
