@@ -159,8 +159,10 @@ struct PathWord {
     std::string host_dir;                // "/home/ann/wads"
     std::string name;                    // last name when the word names a file, else ""
     std::string host;                    // the host path of the whole word
-    std::string written;                 // the DOS path as the line wrote it
-    std::string full;                    // the same as a full DOS path
+    // The DOS path as the line wrote it ("..\WADS\"), and as a full path
+    // ("C:\WADS\"); the current directory's and the program's are full.
+    std::string written;
+    std::string full;
 };
 
 // Where DOSBox finds a path of the run.
