@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/dosbox.h"
+#include "command/dosbox_plan.h"
 #include "command/refusal.h"
 #include "dos/drives.h"
 #include "game_run.h"
@@ -312,6 +313,15 @@ const PlanCase plan_cases[] = {
      {"C:", R"(CD \GAME)",
       R"(C:\GAME\DOOM.EXE -FILE D:\MY-LEV~1.WAD D:\MY-LEV~2.WAD D:\MY-LEV~1.WAD)"},
      {{"MY-LEV~1.WAD", "WADS/my-level-one.wad"}, {"MY-LEV~2.WAD", "WADS/MY-LEVEL-TWO.WAD"}}},
+    // DOSBox shows an extension of four letters as a "~1" alias: the name is
+    // long, even in upper case.
+    {"FourLetterExtensionGetsALink",
+     "GAME",
+     "GAME/DOOM.EXE",
+     R"( -PLAYDEMO C:\GAME\DEMO.LMPX)",
+     {{'C', "."}, {'D', "(links)"}},
+     {"C:", R"(CD \GAME)", R"(C:\GAME\DOOM.EXE -PLAYDEMO D:\DEMO~1.LMP)"},
+     {{"DEMO~1.LMP", "GAME/DEMO.LMPX"}}},
 };
 
 void PrintTo(const PlanCase& c, std::ostream* os) {
@@ -330,6 +340,7 @@ TEST_P(DosboxPlan, MountsAndCommands) {
     root.file(c.program, "MZ");
     root.file("WADS/my-level-one.wad");
     root.file("WADS/MY-LEVEL-TWO.WAD");
+    root.file("GAME/DEMO.LMPX");
     dos::Drives drives("C=" + root.path(), root / c.cwd);
     command::DosboxPlan plan =
         command::plan_dosbox_run(root / c.program, c.tail, drives, root / c.cwd);
@@ -354,6 +365,39 @@ INSTANTIATE_TEST_SUITE_P(Lines, DosboxPlan, testing::ValuesIn(plan_cases),
                          [](const testing::TestParamInfo<PlanCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// The short names of links: the name before the last dot and the extension
+// cut to what DOSBox shows, in upper case, numbered.
+TEST(DosboxShortName, CutToEightThree) {
+    struct Case {
+        const char* host_name;
+        bool program;
+        int n;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"my-level-final.wad", false, 1, "MY-LEV~1.WAD"},
+        {"my-level-final.wad", false, 2, "MY-LEV~2.WAD"},
+        {"my-level-final.wad", false, 10, "MY-LE~10.WAD"},
+        {"ab.wad", false, 10, "AB~10.WAD"},
+        {"DEMO.LMPX", false, 1, "DEMO~1.LMP"},
+        {"maps.v2.tar.gz", false, 1, "MAPSV2~1.GZ"},
+        {"my level (1).wad", false, 1, "MYLEVE~1.WAD"},
+        {"under_score", false, 1, "UNDER_~1"},
+        {"trailing.", false, 1, "TRAILI~1"},
+        {"\xc3\xa9t\xc3\xa9.wad", false, 1, "T~1.WAD"},
+        {"+++.wad", false, 1, "FILE~1.WAD"},
+        {".hidden", false, 1, "FILE~1.HID"},
+        {"longprogramname.exe", true, 1, "LONGPR~1.EXE"},
+        {"setup.com", true, 1, "SETUP~1.COM"},
+        {"game", true, 1, "GAME~1.EXE"},
+        {"game.bin", true, 1, "GAME~1.EXE"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(command::dosbox_short_name(c.host_name, c.program, c.n), c.expected)
+            << c.host_name << " " << c.n;
+    }
+}
 
 TEST(Dosbox, NotInstalledGivesNothing) {
     // An empty PATH entry is not the current directory: a "dosbox" in the
