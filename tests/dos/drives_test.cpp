@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "dos/cp850.h"
 #include "dos/error.h"
 #include "error_of.h"
 #include "scratch.h"
@@ -157,6 +159,8 @@ TEST_F(DrivesTest, FileListsShowRegularFilesWithDosNamesInNameOrder) {
         {"DOOM?.WAD", {"DOOM.WAD", "doom2.wad"}},
         {"*.wadx", {"x.wadx"}},
         {"noext.*", {"NOEXT"}},
+        {"doom2.WAD", {"doom2.wad"}},
+        {"\x90.wad", {"\x82.wad"}},
         {"*.CFG", {}},
     };
     for (auto& [pattern, expected] : cases) {
@@ -192,6 +196,19 @@ TEST_F(DrivesTest, AListingScopeReadsADirectoryOnceAndNoticesChanges) {
         EXPECT_EQ(d.files(doom, "*.WAD"), wads);
         EXPECT_EQ(d.files(doom, "*.*"), all);
 
+    }
+    // Read for a file list first, then the directory list and the file list
+    // again: a link kept as a possible directory is still no file of the
+    // pattern.
+    {
+        dos::ListingScope scope;
+        EXPECT_EQ(d.files(doom, "*.TXT"), Names{"readme.txt"});
+        EXPECT_EQ(d.subdirectories(doom), dirs);
+        EXPECT_EQ(d.files(doom, "*.TXT"), Names{"readme.txt"});
+        EXPECT_EQ(d.files(doom, "*.WAD"), wads);
+    }
+    {
+        dos::ListingScope scope;
         tree.file("games/doom/maps/NEW.WAD");
         EXPECT_EQ(d.files("D:\\games\\doom\\maps", "*.*"), Names{"NEW.WAD"});
         tree.file("games/doom/maps/NEWER.WAD");
@@ -204,6 +221,39 @@ TEST_F(DrivesTest, AListingScopeReadsADirectoryOnceAndNoticesChanges) {
         EXPECT_EQ(error_of([&] { d.files("D:\\games\\doom\\maps", "*.*"); }),
                   ErrorCode::PathNotFound);
     }
+}
+
+// A name comes before the longer names it begins, in the sort of a big
+// directory too (where the first eight characters mostly decide), and case
+// never decides before the letters do.
+TEST(NameOrder, APrefixComesFirst) {
+    const std::pair<const char*, const char*> before[] = {
+        {"doom", "doom2"},         {"DOOM", "doom2"},         {"doom", "DOOM2"},
+        {"DOOM.WAD", "doom2.wad"}, {"ABCDEFGH", "abcdefgh2"}, {"abcdefgh2", "ABCDEFGHIJ"},
+        {"a", "B"},                {"Z", "\x82"},            {"DOOM", "doom"},
+    };
+    for (auto [a, b] : before) {
+        EXPECT_TRUE(dos::name_order(a, b)) << a << " before " << b;
+        EXPECT_FALSE(dos::name_order(b, a)) << b << " after " << a;
+    }
+    dos_test::ScratchDir tree;
+    // More than a handful, so that the long way of sorting is taken.
+    Names expected;
+    for (int i = 0; i < 100; ++i) expected.push_back("F" + std::to_string(1000 + i));
+    for (const char* name : {"doom", "DOOM2", "doom22", "abcdefgh", "ABCDEFGH2", "abcdefgh10"}) {
+        expected.push_back(name);
+    }
+    for (auto it = expected.rbegin(); it != expected.rend(); ++it) tree.file(*it);
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return dos::less_nocase(a, b);
+    });
+    EXPECT_EQ(expected[0], "abcdefgh");
+    const Drives d("D=" + tree.path(), tree.path());
+    EXPECT_EQ(d.files("D:\\", "*"), expected);
+    EXPECT_EQ((Names{"DOOM2", "doom22"}), d.files("D:\\", "doom2*"));
+    dos::ListingScope scope;
+    EXPECT_EQ(d.subdirectories("D:\\"), Names{});
+    EXPECT_EQ(d.files("D:\\", "*.*"), expected);
 }
 
 TEST_F(DrivesTest, MissingDirectoryIsPathNotFound) {
