@@ -192,14 +192,9 @@ class Recording {
     }
 
     // Peak resident size, read while the program still runs: KiB, or -1.
-    long vm_hwm_kib() const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-        }
-        return -1;
-    }
+    long vm_hwm_kib() const { return status_kib("VmHWM:"); }
+    // Resident size now.
+    long vm_rss_kib() const { return status_kib("VmRSS:"); }
 
     void stop() {
         if (pid_ <= 0) return;
@@ -219,6 +214,15 @@ class Recording {
     }
 
   private:
+    long status_kib(std::string_view field) const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
+        }
+        return -1;
+    }
+
     bool read_some(int timeout_ms) {
         pollfd p{master_, POLLIN, 0};
         if (poll(&p, 1, timeout_ms) <= 0) return false;
@@ -378,6 +382,7 @@ Sample first_frame(const Peer& peer, const std::string& cwd, const Options& o) {
 struct OpenSample {
     double ms = -1;
     long hwm_before_kib = -1, hwm_after_kib = -1;
+    long rss_before_kib = -1, rss_after_kib = -1;
 };
 
 // vorun started in `game`; from the key that opens the External WAD window
@@ -394,12 +399,14 @@ OpenSample open_external_wad(const Options& o, const std::string& game,
         if (!rec.settle(o.quiet_ms, 10'000)) return s;
     }
     s.hwm_before_kib = rec.vm_hwm_kib();
+    s.rss_before_kib = rec.vm_rss_kib();
     Replay replay;
     replay.last_change(rec, 0, rec.chunks().size());
     const std::size_t before = rec.chunks().size();
     const std::int64_t pressed = rec.send("\r");
     const bool quiet = rec.settle(o.quiet_ms, 60'000, first_wad);
     s.hwm_after_kib = rec.vm_hwm_kib();
+    s.rss_after_kib = rec.vm_rss_kib();
     const std::int64_t done = replay.last_change(rec, before, rec.chunks().size());
     if (!quiet || done == 0 || replay.text().find(first_wad) == std::string::npos) {
         std::fprintf(stderr, "first_frame: External WAD: \"%s\" not listed\n%s", first_wad.c_str(),
@@ -623,7 +630,7 @@ int main(int argc, char** argv) {
             std::printf("game directory of %d files (half *.WAD), %d rounds, order rotated\n",
                         entries, rounds);
             Peer in_big{"vorun", {o.vorun.string()}, "Welcome to Vorun", {}};
-            std::vector<Sample> floor, starts_empty, opens, open_growth;
+            std::vector<Sample> floor, starts_empty, opens, open_growth, open_kept;
             std::vector<double> start_ratio, open_ratio;
             for (int r = 0; r < rounds; ++r) {
                 Sample f, e, b;
@@ -651,6 +658,9 @@ int main(int argc, char** argv) {
                 open_growth.push_back({x.ms, x.hwm_after_kib >= 0 && x.hwm_before_kib >= 0
                                                  ? x.hwm_after_kib - x.hwm_before_kib
                                                  : -1});
+                open_kept.push_back({x.ms, x.rss_after_kib >= 0 && x.rss_before_kib >= 0
+                                               ? x.rss_after_kib - x.rss_before_kib
+                                               : -1});
                 if (f.ms > 0 && e.ms > 0 && b.ms > 0) start_ratio.push_back((b.ms - e.ms) / f.ms);
                 if (f.ms > 0 && x.ms > 0) open_ratio.push_back(x.ms / f.ms);
                 missed += (e.ms < 0) + (b.ms < 0) + (x.ms < 0);
@@ -663,6 +673,8 @@ int main(int argc, char** argv) {
             print_row("External WAD: VmHWM after", "MiB", figures(opens, true));
             const std::vector<double> growth = figures(open_growth, true);
             print_row("External WAD: VmHWM growth", "MiB", growth);
+            const std::vector<double> kept = figures(open_kept, true);
+            print_row("External WAD: VmRSS growth (kept)", "MiB", kept);
             std::sort(start_ratio.begin(), start_ratio.end());
             std::sort(open_ratio.begin(), open_ratio.end());
             // Per round, against that round's floor and empty start-up.
@@ -674,9 +686,12 @@ int main(int argc, char** argv) {
                 std::printf("  External WAD: opening / floor      %.2f (rounds %.2f–%.2f)  goal <= 1.30\n",
                             median(open_ratio), open_ratio.front(), open_ratio.back());
             }
-            if (!growth.empty()) {
-                std::printf("  External WAD: VmHWM growth per listed WAD  %.0f bytes\n",
-                            median(growth) * 1024.0 * 1024.0 / ((entries + 1) / 2));
+            // The peak counts from the start-up's own peak, which may hide
+            // part of it; the resident size is what the open window keeps.
+            const double wads = (entries + 1) / 2;
+            if (!growth.empty() && !kept.empty()) {
+                std::printf("  External WAD: per listed WAD, VmHWM growth %.0f bytes, VmRSS growth %.0f bytes\n",
+                            median(growth) * 1048576.0 / wads, median(kept) * 1048576.0 / wads);
             }
         }
     }

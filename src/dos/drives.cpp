@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -284,6 +285,21 @@ struct Kept {
     std::optional<Listing> last;
 };
 Kept kept;
+
+// Drops a listing that may be big, and gives its memory back to the host:
+// the allocator would otherwise keep the pages of a million names for the
+// rest of the run (its threshold for mapping big blocks apart rises with the
+// first such block freed).
+template <typename T>
+void drop(std::optional<T>& listing) {
+    const bool big = listing && listing->text.size() + listing->entries.size() * 16 > (1u << 20);
+    listing.reset();
+#ifdef __GLIBC__
+    if (big) malloc_trim(0);
+#else
+    (void)big;
+#endif
+}
 
 [[noreturn]] void raise(ErrorCode code) {
     throw RuntimeError(code);
@@ -588,10 +604,13 @@ std::vector<std::string> list(const Drives& drives, std::string_view dos_path, K
     using Files = Listing::Files;
     if (kept.scopes == 0) {
         const Files files = kind == Kind::file ? Files::matching : Files::none;
-        return shown(read_listing(fd, host, now, files, pattern), fd, kind, pattern);
+        std::optional<Listing> once = read_listing(fd, host, now, files, pattern);
+        std::vector<std::string> out = shown(*once, fd, kind, pattern);
+        drop(once);
+        return out;
     }
     if (!kept.last || !kept.last->still(host, now) || !kept.last->covers(kind, pattern)) {
-        kept.last.reset();
+        drop(kept.last);
         // The file list that follows a directory list may have any pattern.
         const Files files = kind == Kind::file ? Files::matching : Files::every;
         kept.last = read_listing(fd, host, now, files, pattern);
@@ -606,7 +625,7 @@ ListingScope::ListingScope() {
 }
 
 ListingScope::~ListingScope() {
-    if (--kept.scopes == 0) kept.last.reset();
+    if (--kept.scopes == 0) drop(kept.last);
 }
 
 std::vector<std::string> Drives::subdirectories(std::string_view dos_path) const {
@@ -635,26 +654,217 @@ bool name_order(std::string_view a, std::string_view b) {
     return a < b;
 }
 
+namespace {
+
+// The entries of a host directory as a read gave them, for the look-ups of
+// names in it (the host name of a file to create, the files that a pattern
+// matches). A name is converted to its DOS name when a look-up first needs
+// it, and only a name that can match is: a look-up of one fixed name passes
+// over every other length and ending without converting anything. While a
+// LookupScope lives the last one read is kept, and the changes this program
+// makes there are written into it.
+struct HostListing {
+    static constexpr std::uint32_t unconverted = 0xFFFFFFFF, no_dos_name = 0xFFFFFFFE;
+    struct Entry {
+        std::uint32_t host;
+        std::uint32_t dos = unconverted;  // offset into text, or one of the two above
+        std::uint16_t size;               // of the host name
+        unsigned char type;
+        bool gone = false;  // removed by this program since the read
+    };
+    struct stat st {};
+    std::string text;  // the names, each ended by a NUL
+    std::vector<Entry> entries;
+
+    std::string_view host(const Entry& e) const { return {text.data() + e.host, e.size}; }
+
+    void add(std::string_view name, unsigned char type) {
+        const auto at = static_cast<std::uint32_t>(text.size());
+        text.append(name.data(), name.size());
+        text += '\0';
+        entries.push_back({at, unconverted, static_cast<std::uint16_t>(name.size()), type});
+    }
+
+    // The DOS name of an entry, converted on the first call; nullptr when DOS
+    // could not hold it.
+    const char* dos(Entry& e) {
+        if (e.dos == unconverted) {
+            const std::string_view name = host(e);
+            const bool ascii = std::all_of(name.begin(), name.end(), [](char ch) {
+                return static_cast<unsigned char>(ch) < 0x80;
+            });
+            if (ascii) {
+                e.dos = valid_dos_name(name) ? e.host : no_dos_name;
+            } else if (auto converted = dos_name(name)) {
+                e.dos = static_cast<std::uint32_t>(text.size());
+                text.append(*converted);
+                text += '\0';
+            } else {
+                e.dos = no_dos_name;
+            }
+        }
+        return e.dos == no_dos_name ? nullptr : text.c_str() + e.dos;
+    }
+
+    Entry* find(std::string_view name) {
+        for (Entry& e : entries) {
+            if (!e.gone && e.size == name.size() && host(e) == name) return &e;
+        }
+        return nullptr;
+    }
+};
+
+bool same_directory(const struct stat& a, const struct stat& b) {
+    const auto same = [](const timespec& x, const timespec& y) {
+        return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+    };
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           same(a.st_mtim, b.st_mtim) && same(a.st_ctim, b.st_ctim);
+}
+
+struct KeptHost {
+    int scopes = 0;
+    std::optional<HostListing> last;
+};
+KeptHost kept_host;
+
+// Reads host directory `fd` whole; names DOS could not hold at all (a
+// leading dot) are left out, the rest kept as they are.
+std::optional<HostListing> read_host(int fd, const struct stat& st) {
+    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0) close(own);
+        return std::nullopt;
+    }
+    HostListing listing;
+    listing.st = st;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name[0] == '.' || name.size() > 0xFFFF) continue;
+        listing.add(name, e->d_type);
+    }
+    closedir(dir);
+    return listing;
+}
+
+// Visits every entry of host directory `dir` that may match `match`, with
+// its listing: within a LookupScope the kept read of that directory, else a
+// read of its own. Returns false when the directory cannot be read.
+template <typename Visit>
+bool visit_host(const std::string& dir, const Matcher& match, Visit visit) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat now {};
+    if (fstat(fd, &now) != 0) return false;
+    std::optional<HostListing> own;
+    HostListing* listing = nullptr;
+    if (kept_host.scopes > 0 && kept_host.last && same_directory(kept_host.last->st, now)) {
+        listing = &*kept_host.last;
+    } else {
+        std::optional<HostListing>& slot = kept_host.scopes > 0 ? kept_host.last : own;
+        drop(slot);
+        slot = read_host(fd, now);
+        if (!slot) return false;
+        listing = &*slot;
+    }
+    for (HostListing::Entry& e : listing->entries) {
+        if (e.gone || !match.may_match_host(listing->host(e))) continue;
+        const char* dos = listing->dos(e);
+        if (dos && match(dos)) visit(fd, *listing, e, dos);
+    }
+    drop(own);
+    return true;
+}
+
+// The kept read of the directory that holds `host_path`, if that is the one
+// kept and nothing but this program has changed it since.
+HostListing* kept_for(const std::string& host_path, std::string& name) {
+    if (kept_host.scopes == 0 || !kept_host.last) return nullptr;
+    const std::size_t slash = host_path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
+    name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+    struct stat now {};
+    if (stat(dir.c_str(), &now) != 0 || now.st_dev != kept_host.last->st.st_dev ||
+        now.st_ino != kept_host.last->st.st_ino) {
+        return nullptr;
+    }
+    return &*kept_host.last;
+}
+
+}  // namespace
+
+LookupScope::LookupScope() {
+    ++kept_host.scopes;
+}
+
+LookupScope::~LookupScope() {
+    if (--kept_host.scopes == 0) drop(kept_host.last);
+}
+
+// The directory's times have moved with the change; the kept read takes them
+// as its own. (A change by another program in the same instant would be
+// missed: the start-up test holds the game directory for itself.)
+void note_created(const std::string& host_path) {
+    std::string name;
+    HostListing* l = kept_for(host_path, name);
+    if (!l) return;
+    if (!l->find(name)) l->add(name, DT_REG);
+    const std::size_t slash = host_path.rfind('/');
+    stat(slash == std::string::npos ? "." : host_path.substr(0, slash + 1).c_str(), &l->st);
+}
+
+void note_removed(const std::string& host_path) {
+    std::string name;
+    HostListing* l = kept_for(host_path, name);
+    if (!l) return;
+    if (HostListing::Entry* e = l->find(name)) e->gone = true;
+    const std::size_t slash = host_path.rfind('/');
+    stat(slash == std::string::npos ? "." : host_path.substr(0, slash + 1).c_str(), &l->st);
+}
+
+std::vector<HostFile> matching_host_files(const std::string& dir, std::string_view pattern) {
+    std::vector<HostFile> files;
+    const Matcher match(pattern);
+    visit_host(dir, match, [&](int fd, const HostListing& l, const HostListing::Entry& e,
+                               const char* dos) {
+        const std::string host(l.host(e));
+        if (!entry_is(fd, host.c_str(), e.type, Kind::file)) return;
+        files.push_back({host, dos});
+    });
+    std::sort(files.begin(), files.end(), [](const HostFile& a, const HostFile& b) {
+        return name_order(a.dos_name, b.dos_name);
+    });
+    return files;
+}
+
 std::string host_name_in(const std::string& dir, std::string_view dos) {
     // The name as written is the usual case, and one lstat finds it without
     // reading what may be a very big directory.
     std::string as_written = cp850_to_utf8(dos);
     struct stat st {};
     if (lstat(host_join(dir, as_written).c_str(), &st) == 0) return as_written;
+    // The same name in another case: the one spelt exactly so, else the first
+    // in name order. A name that holds a wildcard is no pattern here.
+    if (dos.find_first_of("*?") != std::string_view::npos) return as_written;
     std::optional<std::string> best_host;
     std::string best_dos;
-    HostDir d(dir);
-    if (d.is_open()) {
-        while (const dirent* e = d.next()) {
-            auto name = dos_name(e->d_name);
-            if (!name || !equal_nocase(*name, dos)) continue;
-            if (*name == dos) return e->d_name;
-            if (!best_host || name_order(*name, best_dos)) {
-                best_host = e->d_name;
-                best_dos = *name;
-            }
+    bool exact = false;
+    visit_host(dir, Matcher(dos), [&](int, const HostListing& l, const HostListing::Entry& e,
+                                      const char* name) {
+        if (exact || !equal_nocase(name, dos)) return;
+        if (name == dos) {
+            exact = true;
+            best_host = std::string(l.host(e));
+        } else if (!best_host || name_order(name, best_dos)) {
+            best_host = std::string(l.host(e));
+            best_dos = name;
         }
-    }
+    });
     return best_host ? *best_host : as_written;
 }
 

@@ -256,6 +256,47 @@ TEST(NameOrder, APrefixComesFirst) {
     EXPECT_EQ(d.files("D:\\", "*.*"), expected);
 }
 
+// Within a look-up scope the look-ups share one read of the directory,
+// which follows what this program creates and removes there and is read
+// again after any other change; what they find is what they find outside.
+TEST_F(DrivesTest, ALookupScopeFollowsTheChangesItIsTold) {
+    const std::string doom = tree / "games/doom";
+    const auto names = [&](std::string_view pattern) {
+        Names out;
+        for (const dos::HostFile& f : dos::matching_host_files(doom, pattern)) {
+            out.push_back(f.host_name + "=" + f.dos_name);
+        }
+        return out;
+    };
+    tree.file("games/doom/Case.txt");
+    tree.file("games/doom/CASE.TXT");
+    const Names wads = names("*.WAD"), texts = names("*.TXT"), all = names("*.*");
+    dos::LookupScope scope;
+    EXPECT_EQ(names("*.WAD"), wads);
+    EXPECT_EQ(names("*.*"), all);
+    EXPECT_EQ(texts, (Names{"CASE.TXT=CASE.TXT", "Case.txt=Case.txt", "readme.txt=readme.txt"}));
+    EXPECT_EQ(names("doom2.WAD"), Names{"doom2.wad=doom2.wad"});
+    EXPECT_EQ(names("\x90.WAD"), Names{"\u00e9.wad=\x82.wad"});
+    EXPECT_EQ(dos::host_name_in(doom, "case.txt"), "CASE.TXT");
+    EXPECT_EQ(dos::host_name_in(doom, "plutonia.wad"), "Plutonia.WAD");
+    EXPECT_EQ(dos::host_name_in(doom, "new.tmp"), "new.tmp");
+
+    tree.file("games/doom/new.tmp");
+    dos::note_created(doom + "/new.tmp");
+    EXPECT_EQ(names("NEW.TMP"), Names{"new.tmp=new.tmp"});
+    std::filesystem::remove(tree / "games/doom/new.tmp");
+    dos::note_removed(doom + "/new.tmp");
+    EXPECT_EQ(names("NEW.TMP"), Names{});
+
+    // Changed by someone else: the directory's times say so (set here, so
+    // that the test does not hang on the clock's grain).
+    tree.file("games/doom/OTHER.TMP");
+    const timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
+    utimensat(AT_FDCWD, doom.c_str(), later, 0);
+    EXPECT_EQ(names("other.tmp"), Names{"OTHER.TMP=OTHER.TMP"});
+    EXPECT_EQ(dos::host_name_in(doom, "other.TMP"), "OTHER.TMP");
+}
+
 TEST_F(DrivesTest, MissingDirectoryIsPathNotFound) {
     Drives d = drives();
     for (const char* path :

@@ -46,10 +46,7 @@ class E2eDirectoryReads : public testing::Test {
     const std::string log = (std::filesystem::path(tree.drive_c()).parent_path() / "reads.log");
 };
 
-// Disabled until the start-up's look-ups share one listing: today the host
-// name of 184vrls.tmp, DIR's pattern and DEL's pattern each read the game
-// directory.
-TEST_F(E2eDirectoryReads, DISABLED_StartUpReadsTheGameDirectoryOnce) {
+TEST_F(E2eDirectoryReads, StartUpReadsTheGameDirectoryOnce) {
     Vorun v(tree, launch());
     ASSERT_TRUE(v.t().wait_for_text("Welcome to Vorun")) << v.screen();
     EXPECT_FALSE(tree.exists("DOOM/184vrls.tmp"));
