@@ -73,30 +73,16 @@ bool root_holds(const std::string& root, const std::string& path) {
                             path[root.size()] == '/');
 }
 
-// A host directory opened for reading, closed when it goes.
-class HostDir {
-  public:
-    explicit HostDir(const std::string& path) : dir_(opendir(path.c_str())) {}
-    ~HostDir() {
-        if (dir_) closedir(dir_);
-    }
-    HostDir(const HostDir&) = delete;
-    HostDir& operator=(const HostDir&) = delete;
-
-    bool is_open() const { return dir_ != nullptr; }
-    int fd() const { return dirfd(dir_); }
-    // The next entry other than "." and "..", nullptr at the end.
-    const dirent* next() {
-        while (const dirent* e = readdir(dir_)) {
-            const std::string_view name = e->d_name;
-            if (name != "." && name != "..") return e;
-        }
-        return nullptr;
-    }
-
-  private:
-    DIR* dir_;
-};
+// Whether a directory is still as a fstat of it said: the same one, and
+// neither its size nor its times have moved (an entry added, removed or
+// renamed moves them).
+bool same_directory(const struct stat& a, const struct stat& b) {
+    const auto same = [](const timespec& x, const timespec& y) {
+        return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+    };
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           same(a.st_mtim, b.st_mtim) && same(a.st_ctim, b.st_ctim);
+}
 
 enum class Kind { directory, file };
 
@@ -256,12 +242,7 @@ struct Listing {
     }
 
     bool still(const std::string& path, const struct stat& now) const {
-        const auto same = [](const timespec& a, const timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return dir == path && st.st_dev == now.st_dev && st.st_ino == now.st_ino &&
-               st.st_size == now.st_size && same(st.st_mtim, now.st_mtim) &&
-               same(st.st_ctim, now.st_ctim);
+        return dir == path && same_directory(st, now);
     }
     // Whether it holds what a list of `kind` with `files_pattern` shows.
     bool covers(Kind kind, std::string_view files_pattern) const {
@@ -713,14 +694,6 @@ struct HostListing {
         return nullptr;
     }
 };
-
-bool same_directory(const struct stat& a, const struct stat& b) {
-    const auto same = [](const timespec& x, const timespec& y) {
-        return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
-    };
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           same(a.st_mtim, b.st_mtim) && same(a.st_ctim, b.st_ctim);
-}
 
 struct KeptHost {
     int scopes = 0;

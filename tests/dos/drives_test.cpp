@@ -166,6 +166,16 @@ TEST_F(DrivesTest, FileListsShowRegularFilesWithDosNamesInNameOrder) {
     for (auto& [pattern, expected] : cases) {
         EXPECT_EQ(d.files("D:\\games\\doom", pattern), expected) << pattern;
     }
+    // The shapes that are settled without the pattern table list what the
+    // table matches.
+    for (const char* pattern : {"*", "*.*", "*.WAD", "*.wad", "*AD", "*.wadx", "doom2.wad", "NOEXT",
+                                "noext.", "*.", "x.wad", "\x90.WAD", "*\x82.wad", "*T"}) {
+        Names expected;
+        for (const std::string& name : all) {
+            if (dos::matches(pattern, name)) expected.push_back(name);
+        }
+        EXPECT_EQ(d.files("D:\\games\\doom", pattern), expected) << pattern;
+    }
     // The same through a relative path, a path in another case, and the
     // drive alone (its current directory).
     EXPECT_EQ(d.files("d:", "*.WAD"), wads);
