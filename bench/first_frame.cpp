@@ -546,8 +546,8 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    const bool sizes_ok =
-        !o.sizes.empty() && std::all_of(o.sizes.begin(), o.sizes.end(), [](int n) { return n > 0; });
+    const bool sizes_ok = !o.sizes.empty() &&
+                          std::all_of(o.sizes.begin(), o.sizes.end(), [](int n) { return n > 0; });
     if (o.rounds < 1 || !sizes_ok || o.quiet_ms < 1) return usage();
     o.vorun = fs::absolute(o.vorun);
     if (access(o.vorun.c_str(), X_OK) != 0) {
@@ -679,19 +679,23 @@ int main(int argc, char** argv) {
             std::sort(open_ratio.begin(), open_ratio.end());
             // Per round, against that round's floor and empty start-up.
             if (!start_ratio.empty()) {
-                std::printf("  start-up: (in it - empty) / floor  %.2f (rounds %.2f–%.2f)  goal <= 1.30\n",
-                            median(start_ratio), start_ratio.front(), start_ratio.back());
+                std::printf(
+                    "  start-up: (in it - empty) / floor  %.2f (rounds %.2f–%.2f)  goal <= 1.30\n",
+                    median(start_ratio), start_ratio.front(), start_ratio.back());
             }
             if (!open_ratio.empty()) {
-                std::printf("  External WAD: opening / floor      %.2f (rounds %.2f–%.2f)  goal <= 1.30\n",
-                            median(open_ratio), open_ratio.front(), open_ratio.back());
+                std::printf(
+                    "  External WAD: opening / floor      %.2f (rounds %.2f–%.2f)  goal <= 1.30\n",
+                    median(open_ratio), open_ratio.front(), open_ratio.back());
             }
             // The peak counts from the start-up's own peak, which may hide
             // part of it; the resident size is what the open window keeps.
             const double wads = (entries + 1) / 2;
             if (!growth.empty() && !kept.empty()) {
-                std::printf("  External WAD: per listed WAD, VmHWM growth %.0f bytes, VmRSS growth %.0f bytes\n",
-                            median(growth) * 1048576.0 / wads, median(kept) * 1048576.0 / wads);
+                std::printf(
+                    "  External WAD: per listed WAD, VmHWM growth %.0f bytes, VmRSS growth %.0f "
+                    "bytes\n",
+                    median(growth) * 1048576.0 / wads, median(kept) * 1048576.0 / wads);
             }
         }
     }

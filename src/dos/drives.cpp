@@ -803,12 +803,12 @@ void note_removed(const std::string& host_path) {
 std::vector<HostFile> matching_host_files(const std::string& dir, std::string_view pattern) {
     std::vector<HostFile> files;
     const Matcher match(pattern);
-    visit_host(dir, match, [&](int fd, const HostListing& l, const HostListing::Entry& e,
-                               const char* dos) {
-        const std::string host(l.host(e));
-        if (!entry_is(fd, host.c_str(), e.type, Kind::file)) return;
-        files.push_back({host, dos});
-    });
+    visit_host(dir, match,
+               [&](int fd, const HostListing& l, const HostListing::Entry& e, const char* dos) {
+                   const std::string host(l.host(e));
+                   if (!entry_is(fd, host.c_str(), e.type, Kind::file)) return;
+                   files.push_back({host, dos});
+               });
     std::sort(files.begin(), files.end(), [](const HostFile& a, const HostFile& b) {
         return name_order(a.dos_name, b.dos_name);
     });
@@ -827,17 +827,17 @@ std::string host_name_in(const std::string& dir, std::string_view dos) {
     std::optional<std::string> best_host;
     std::string best_dos;
     bool exact = false;
-    visit_host(dir, Matcher(dos), [&](int, const HostListing& l, const HostListing::Entry& e,
-                                      const char* name) {
-        if (exact || !equal_nocase(name, dos)) return;
-        if (name == dos) {
-            exact = true;
-            best_host = std::string(l.host(e));
-        } else if (!best_host || name_order(name, best_dos)) {
-            best_host = std::string(l.host(e));
-            best_dos = name;
-        }
-    });
+    visit_host(dir, Matcher(dos),
+               [&](int, const HostListing& l, const HostListing::Entry& e, const char* name) {
+                   if (exact || !equal_nocase(name, dos)) return;
+                   if (name == dos) {
+                       exact = true;
+                       best_host = std::string(l.host(e));
+                   } else if (!best_host || name_order(name, best_dos)) {
+                       best_host = std::string(l.host(e));
+                       best_dos = name;
+                   }
+               });
     return best_host ? *best_host : as_written;
 }
 
@@ -847,7 +847,8 @@ bool valid_dos_name(std::string_view name) {
         std::array<bool, 256> t{};
         for (std::size_t c = 0; c <= ' '; ++c) t[c] = true;
         t[127] = true;
-        for (char c : std::string_view("\"*+,/:;<=>?[\\]|")) t[static_cast<unsigned char>(c)] = true;
+        for (char c : std::string_view("\"*+,/:;<=>?[\\]|"))
+            t[static_cast<unsigned char>(c)] = true;
         return t;
     }();
     if (name.empty() || name.size() > 255 || name[0] == '.') return false;

@@ -205,7 +205,6 @@ TEST_F(DrivesTest, AListingScopeReadsADirectoryOnceAndNoticesChanges) {
         EXPECT_EQ(d.subdirectories(doom), dirs);
         EXPECT_EQ(d.files(doom, "*.WAD"), wads);
         EXPECT_EQ(d.files(doom, "*.*"), all);
-
     }
     // Read for a file list first, then the directory list and the file list
     // again: a link kept as a possible directory is still no file of the
@@ -238,9 +237,15 @@ TEST_F(DrivesTest, AListingScopeReadsADirectoryOnceAndNoticesChanges) {
 // never decides before the letters do.
 TEST(NameOrder, APrefixComesFirst) {
     const std::pair<const char*, const char*> before[] = {
-        {"doom", "doom2"},         {"DOOM", "doom2"},         {"doom", "DOOM2"},
-        {"DOOM.WAD", "doom2.wad"}, {"ABCDEFGH", "abcdefgh2"}, {"abcdefgh2", "ABCDEFGHIJ"},
-        {"a", "B"},                {"Z", "\x82"},            {"DOOM", "doom"},
+        {"doom", "doom2"},
+        {"DOOM", "doom2"},
+        {"doom", "DOOM2"},
+        {"DOOM.WAD", "doom2.wad"},
+        {"ABCDEFGH", "abcdefgh2"},
+        {"abcdefgh2", "ABCDEFGHIJ"},
+        {"a", "B"},
+        {"Z", "\x82"},
+        {"DOOM", "doom"},
     };
     for (auto [a, b] : before) {
         EXPECT_TRUE(dos::name_order(a, b)) << a << " before " << b;
@@ -254,9 +259,8 @@ TEST(NameOrder, APrefixComesFirst) {
         expected.push_back(name);
     }
     for (auto it = expected.rbegin(); it != expected.rend(); ++it) tree.file(*it);
-    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
-        return dos::less_nocase(a, b);
-    });
+    std::sort(expected.begin(), expected.end(),
+              [](const std::string& a, const std::string& b) { return dos::less_nocase(a, b); });
     EXPECT_EQ(expected[0], "abcdefgh");
     const Drives d("D=" + tree.path(), tree.path());
     EXPECT_EQ(d.files("D:\\", "*"), expected);
