@@ -3,8 +3,10 @@
 // frame of vorun, and of the message boxes of dialog and whiptail that a user
 // would reach for instead, each started in a fresh 80 x 25 pseudo-terminal and
 // interleaved round by round so that the machine's drift hits all alike. Also
-// the two cases that a directory of 100,000 files makes slow: start-up in it,
-// and opening it in the External WAD window.
+// the two cases that a big game directory makes slow, in directories of
+// 1,000, 100,000 and 1,000,000 files: start-up in it, and the first opening
+// of the External WAD window there, each against the floor of a bare readdir
+// of the same directory timed in the same rounds.
 //
 // While a program runs the reader only reads and timestamps what arrives
 // (CLOCK_MONOTONIC); the screen is worked out afterwards by replaying the
@@ -12,10 +14,12 @@
 // measured. "Complete" is the last chunk that changed a cell: after it the
 // screen stays as it is until a key comes.
 //
-//   first_frame [--rounds N] [--big-rounds N] [--entries N] [--no-big]
-//               [--work DIR] [--vorun PATH] [--quiet MS] [--screens]
+//   first_frame [--rounds N] [--big-rounds N] [--million-rounds N]
+//               [--sizes N,N,...] [--no-big] [--work DIR] [--vorun PATH]
+//               [--quiet MS] [--screens]
 //
 // --screens prints each program's last complete frame, to see what was timed.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -188,14 +192,9 @@ class Recording {
     }
 
     // Peak resident size, read while the program still runs: KiB, or -1.
-    long vm_hwm_kib() const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-        }
-        return -1;
-    }
+    long vm_hwm_kib() const { return status_kib("VmHWM:"); }
+    // Resident size now.
+    long vm_rss_kib() const { return status_kib("VmRSS:"); }
 
     void stop() {
         if (pid_ <= 0) return;
@@ -215,6 +214,15 @@ class Recording {
     }
 
   private:
+    long status_kib(std::string_view field) const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
+        }
+        return -1;
+    }
+
     bool read_some(int timeout_ms) {
         pollfd p{master_, POLLIN, 0};
         if (poll(&p, 1, timeout_ms) <= 0) return false;
@@ -342,7 +350,8 @@ struct Peer {
 struct Options {
     int rounds = 21;
     int big_rounds = 5;
-    int entries = 100'000;
+    int million_rounds = 3;  // for a million files and more
+    std::vector<int> sizes = {1'000, 100'000, 1'000'000};
     bool big = true;
     bool screens = false;
     int quiet_ms = 300;
@@ -373,28 +382,31 @@ Sample first_frame(const Peer& peer, const std::string& cwd, const Options& o) {
 struct OpenSample {
     double ms = -1;
     long hwm_before_kib = -1, hwm_after_kib = -1;
+    long rss_before_kib = -1, rss_after_kib = -1;
 };
 
-OpenSample open_big_directory(const Options& o, const std::string& game,
-                              const std::string& first_wad) {
+// vorun started in `game`; from the key that opens the External WAD window
+// ("Add PWAD") to the screen settled with `first_wad` in its file list.
+OpenSample open_external_wad(const Options& o, const std::string& game,
+                             const std::string& first_wad) {
     Recording rec({o.vorun.string()}, game, session_env());
     OpenSample s;
-    // Finished on the About window; Shift+Tab from "Run DOOM" to "Add PWAD",
-    // which opens the window; Tab, Tab to the directory list, Down to the
-    // big directory under the game's.
-    const char* steps[] = {"\r", "\x1b[Z", "\r", "\t", "\t", "\x1bOB"};
+    // Finished on the About window; Shift+Tab from "Run DOOM" to "Add PWAD".
+    const char* steps[] = {"\r", "\x1b[Z"};
     if (!rec.settle(o.quiet_ms, 60'000, "Welcome to Vorun")) return s;
     for (const char* keys : steps) {
         rec.send(keys);
         if (!rec.settle(o.quiet_ms, 10'000)) return s;
     }
     s.hwm_before_kib = rec.vm_hwm_kib();
+    s.rss_before_kib = rec.vm_rss_kib();
     Replay replay;
     replay.last_change(rec, 0, rec.chunks().size());
     const std::size_t before = rec.chunks().size();
     const std::int64_t pressed = rec.send("\r");
     const bool quiet = rec.settle(o.quiet_ms, 60'000, first_wad);
     s.hwm_after_kib = rec.vm_hwm_kib();
+    s.rss_after_kib = rec.vm_rss_kib();
     const std::int64_t done = replay.last_change(rec, before, rec.chunks().size());
     if (!quiet || done == 0 || replay.text().find(first_wad) == std::string::npos) {
         std::fprintf(stderr, "first_frame: External WAD: \"%s\" not listed\n%s", first_wad.c_str(),
@@ -405,6 +417,19 @@ OpenSample open_big_directory(const Options& o, const std::string& game,
     return s;
 }
 
+// The floor for a directory: opendir, readdir to the end, closedir, in this
+// process.
+double bare_readdir_ms(const std::string& dir) {
+    const std::int64_t start = now_ns();
+    DIR* d = opendir(dir.c_str());
+    if (!d) return -1;
+    std::size_t n = 0;
+    while (readdir(d)) ++n;
+    closedir(d);
+    const std::int64_t end = now_ns();
+    return n > 0 ? static_cast<double>(end - start) / 1e6 : -1;
+}
+
 void touch(const fs::path& p) {
     const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) throw std::runtime_error("cannot create " + p.string());
@@ -412,35 +437,37 @@ void touch(const fs::path& p) {
 }
 
 // WORK/small: a game directory as it comes (only DOOM.EXE matters at start).
-// WORK/game/BIG: DOOM.EXE and `entries` files, half of them WADs, so that a
-// start-up there reads them all; WORK/game holds BIG as its only
-// subdirectory, for the External WAD case. Made once and kept: a marker
-// names the count it was made with.
+// WORK/files-N: DOOM.EXE and N files, half of them WADs (M0000000.WAD ...,
+// F0000000 ...), all 8.3 names as in a DOS game directory. Made once and
+// kept: a marker names the count it was made with.
+fs::path big_dir(const Options& o, int entries) {
+    return o.work / ("files-" + std::to_string(entries));
+}
+
 void make_tree(const Options& o) {
     fs::create_directories(o.work / "small");
     touch(o.work / "small" / "DOOM.EXE");
-    const fs::path big = o.work / "game" / "BIG";
-    const fs::path marker = big / ".complete";
-    {
-        std::ifstream in(marker);
-        int made = 0;
-        if (in >> made && made == o.entries) return;
-    }
-    std::error_code ignored;
-    fs::remove_all(o.work / "game", ignored);
-    fs::create_directories(big);
-    touch(o.work / "game" / "DOOM.EXE");
-    touch(big / "DOOM.EXE");
-    char name[32];
-    for (int i = 0; i < o.entries; ++i) {
-        if (i % 2 == 0) {
-            std::snprintf(name, sizeof name, "MAP%05d.WAD", i / 2);
-        } else {
-            std::snprintf(name, sizeof name, "FILE%05d", i / 2);
+    if (!o.big) return;
+    for (int entries : o.sizes) {
+        const fs::path big = big_dir(o, entries);
+        const fs::path marker = big / ".complete";
+        {
+            std::ifstream in(marker);
+            int made = 0;
+            if (in >> made && made == entries) continue;
         }
-        touch(big / name);
+        std::fprintf(stderr, "first_frame: making %s (once)\n", big.c_str());
+        std::error_code ignored;
+        fs::remove_all(big, ignored);
+        fs::create_directories(big);
+        touch(big / "DOOM.EXE");
+        char name[32];
+        for (int i = 0; i < entries; ++i) {
+            std::snprintf(name, sizeof name, i % 2 == 0 ? "M%07d.WAD" : "F%07d", i / 2);
+            touch(big / name);
+        }
+        std::ofstream(marker) << entries << '\n';
     }
-    std::ofstream(marker) << o.entries << '\n';
 }
 
 std::vector<double> figures(const std::vector<Sample>& samples, bool memory) {
@@ -478,8 +505,8 @@ std::optional<fs::path> on_path(const std::string& name) {
 
 int usage() {
     std::fputs(
-        "usage: first_frame [--rounds N] [--big-rounds N] [--entries N] [--no-big] [--work DIR]\n"
-        "                   [--vorun PATH] [--quiet MS] [--screens]\n",
+        "usage: first_frame [--rounds N] [--big-rounds N] [--million-rounds N] [--sizes N,N,...]\n"
+        "                   [--no-big] [--work DIR] [--vorun PATH] [--quiet MS] [--screens]\n",
         stderr);
     return 2;
 }
@@ -500,8 +527,15 @@ int main(int argc, char** argv) {
             o.rounds = std::atoi(argv[++i]);
         } else if (a == "--big-rounds" && has_value) {
             o.big_rounds = std::atoi(argv[++i]);
-        } else if (a == "--entries" && has_value) {
-            o.entries = std::atoi(argv[++i]);
+        } else if (a == "--million-rounds" && has_value) {
+            o.million_rounds = std::atoi(argv[++i]);
+        } else if (a == "--sizes" && has_value) {
+            o.sizes.clear();
+            for (std::string_view list = argv[++i]; !list.empty();) {
+                const std::size_t comma = std::min(list.find(','), list.size());
+                o.sizes.push_back(std::atoi(std::string(list.substr(0, comma)).c_str()));
+                list.remove_prefix(std::min(comma + 1, list.size()));
+            }
         } else if (a == "--work" && has_value) {
             o.work = argv[++i];
         } else if (a == "--vorun" && has_value) {
@@ -512,7 +546,9 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (o.rounds < 1 || o.entries < 1 || o.quiet_ms < 1) return usage();
+    const bool sizes_ok = !o.sizes.empty() &&
+                          std::all_of(o.sizes.begin(), o.sizes.end(), [](int n) { return n > 0; });
+    if (o.rounds < 1 || !sizes_ok || o.quiet_ms < 1) return usage();
     o.vorun = fs::absolute(o.vorun);
     if (access(o.vorun.c_str(), X_OK) != 0) {
         std::fprintf(stderr, "first_frame: no vorun at %s (give --vorun PATH)\n", o.vorun.c_str());
@@ -585,28 +621,82 @@ int main(int argc, char** argv) {
         missed += std::count_if(p.samples.begin(), p.samples.end(),
                                 [](const Sample& x) { return x.ms < 0; });
     }
-    if (o.big && o.big_rounds > 0) {
-        const std::string game = (o.work / "game").string();
-        const std::string big = (o.work / "game" / "BIG").string();
-        std::printf("directory of %d files (half *.WAD), %d rounds\n", o.entries, o.big_rounds);
-        Peer in_big{"vorun", {o.vorun.string()}, "Welcome to Vorun", {}};
-        std::vector<Sample> opens;
-        std::vector<Sample> open_growth;
-        for (int r = 0; r < o.big_rounds; ++r) {
-            in_big.samples.push_back(first_frame(in_big, big, o));
-            const OpenSample s = open_big_directory(o, game, "MAP00000.WAD");
-            opens.push_back({s.ms, s.hwm_after_kib});
-            open_growth.push_back({s.ms, s.hwm_after_kib >= 0 && s.hwm_before_kib >= 0
-                                             ? s.hwm_after_kib - s.hwm_before_kib
-                                             : -1});
-        }
-        print_row("start-up in it, first frame", "ms", figures(in_big.samples, false));
-        print_row("start-up in it, VmHWM", "MiB", figures(in_big.samples, true));
-        print_row("External WAD: opening it", "ms", figures(opens, false));
-        print_row("External WAD: VmHWM after", "MiB", figures(opens, true));
-        print_row("External WAD: VmHWM growth", "MiB", figures(open_growth, true));
-        for (const auto* v : {&in_big.samples, &opens}) {
-            missed += std::count_if(v->begin(), v->end(), [](const Sample& x) { return x.ms < 0; });
+    if (o.big) {
+        Peer empty{"vorun", {o.vorun.string()}, "Welcome to Vorun", {}};
+        for (int entries : o.sizes) {
+            const int rounds = entries >= 1'000'000 ? o.million_rounds : o.big_rounds;
+            if (rounds < 1) continue;
+            const std::string dir = big_dir(o, entries).string();
+            std::printf("game directory of %d files (half *.WAD), %d rounds, order rotated\n",
+                        entries, rounds);
+            Peer in_big{"vorun", {o.vorun.string()}, "Welcome to Vorun", {}};
+            std::vector<Sample> floor, starts_empty, opens, open_growth, open_kept;
+            std::vector<double> start_ratio, open_ratio;
+            for (int r = 0; r < rounds; ++r) {
+                Sample f, e, b;
+                OpenSample x;
+                for (int k = 0; k < 4; ++k) {
+                    switch ((k + r) % 4) {
+                        case 0:
+                            f.ms = bare_readdir_ms(dir);
+                            break;
+                        case 1:
+                            e = first_frame(empty, small, o);
+                            break;
+                        case 2:
+                            b = first_frame(in_big, dir, o);
+                            break;
+                        case 3:
+                            x = open_external_wad(o, dir, "M0000000.WAD");
+                            break;
+                    }
+                }
+                floor.push_back(f);
+                starts_empty.push_back(e);
+                in_big.samples.push_back(b);
+                opens.push_back({x.ms, x.hwm_after_kib});
+                open_growth.push_back({x.ms, x.hwm_after_kib >= 0 && x.hwm_before_kib >= 0
+                                                 ? x.hwm_after_kib - x.hwm_before_kib
+                                                 : -1});
+                open_kept.push_back({x.ms, x.rss_after_kib >= 0 && x.rss_before_kib >= 0
+                                               ? x.rss_after_kib - x.rss_before_kib
+                                               : -1});
+                if (f.ms > 0 && e.ms > 0 && b.ms > 0) start_ratio.push_back((b.ms - e.ms) / f.ms);
+                if (f.ms > 0 && x.ms > 0) open_ratio.push_back(x.ms / f.ms);
+                missed += (e.ms < 0) + (b.ms < 0) + (x.ms < 0);
+            }
+            print_row("floor: bare readdir of it", "ms", figures(floor, false));
+            print_row("start-up, empty directory", "ms", figures(starts_empty, false));
+            print_row("start-up in it, first frame", "ms", figures(in_big.samples, false));
+            print_row("start-up in it, VmHWM", "MiB", figures(in_big.samples, true));
+            print_row("External WAD: opening it", "ms", figures(opens, false));
+            print_row("External WAD: VmHWM after", "MiB", figures(opens, true));
+            const std::vector<double> growth = figures(open_growth, true);
+            print_row("External WAD: VmHWM growth", "MiB", growth);
+            const std::vector<double> kept = figures(open_kept, true);
+            print_row("External WAD: VmRSS growth (kept)", "MiB", kept);
+            std::sort(start_ratio.begin(), start_ratio.end());
+            std::sort(open_ratio.begin(), open_ratio.end());
+            // Per round, against that round's floor and empty start-up.
+            if (!start_ratio.empty()) {
+                std::printf(
+                    "  start-up: (in it - empty) / floor  %.2f (rounds %.2f–%.2f)  goal <= 1.30\n",
+                    median(start_ratio), start_ratio.front(), start_ratio.back());
+            }
+            if (!open_ratio.empty()) {
+                std::printf(
+                    "  External WAD: opening / floor      %.2f (rounds %.2f–%.2f)  goal <= 1.30\n",
+                    median(open_ratio), open_ratio.front(), open_ratio.back());
+            }
+            // The peak counts from the start-up's own peak, which may hide
+            // part of it; the resident size is what the open window keeps.
+            const double wads = (entries + 1) / 2;
+            if (!growth.empty() && !kept.empty()) {
+                std::printf(
+                    "  External WAD: per listed WAD, VmHWM growth %.0f bytes, VmRSS growth %.0f "
+                    "bytes\n",
+                    median(growth) * 1048576.0 / wads, median(kept) * 1048576.0 / wads);
+            }
         }
     }
     // A figure is never a failure; a frame that never came is.

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the release programs and the first-frame benchmark into build/bench,
 # then times vorun against dialog and whiptail. Arguments go to first_frame
-# (--rounds N, --big-rounds N, --entries N, --no-big, --screens, ...).
+# (--rounds N, --big-rounds N, --million-rounds N, --sizes N,N,..., --no-big, --screens, ...).
 # A figure never fails this script: only a build or a missing frame does.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -77,6 +77,12 @@ bool confirm_all(const Context& context) {
            dos::cp850_upper(static_cast<unsigned char>((*answer)[0])) == 'Y';
 }
 
+// The files that "DEL pattern" removes, from the current directory's
+// matching files; every rule of which files a name stands for is here.
+std::vector<FileEntry> files_to_delete(const std::string& pattern) {
+    return matching_files(".", pattern);
+}
+
 int del(const Context& context, std::string_view tail) {
     std::vector<std::string> words = tail_words(tail);
     if (words.empty()) throw Refusal("Required parameter missing");
@@ -85,11 +91,13 @@ int del(const Context& context, std::string_view tail) {
     if (pattern[0] == '/') throw Refusal("Invalid switch - " + pattern);
     if (matches_every_name(pattern) && !confirm_all(context)) return 1;
 
-    std::vector<FileEntry> files = matching_files(".", pattern);
+    std::vector<FileEntry> files = files_to_delete(pattern);
     if (files.empty()) throw Refusal("File not found");
     int status = 0;
     for (const FileEntry& file : files) {
-        if (unlink(file.host_name.c_str()) != 0) {
+        if (unlink(file.host_name.c_str()) == 0) {
+            dos::note_removed(file.host_name);
+        } else {
             write_all(context.io.err,
                       "Access denied - " + dos::cp850_to_utf8(file.dos_name) + "\n");
             status = 1;

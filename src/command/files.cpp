@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "command/files.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 #include "command/refusal.h"
@@ -21,38 +17,10 @@ bool names_a_path(std::string_view name) {
     return name.find(':') != std::string_view::npos || name.find('\\') != std::string_view::npos;
 }
 
-// The code page 850 name of a directory entry when it matches the pattern.
-std::optional<std::string> matching_name(std::string_view host_name, std::string_view pattern) {
-    auto dos_name = dos::dos_name(host_name);
-    if (!dos_name || !dos::matches(pattern, *dos_name)) return std::nullopt;
-    return dos_name;
-}
-
 }  // namespace
 
 std::vector<FileEntry> matching_files(const std::string& dir, std::string_view pattern) {
-    std::vector<FileEntry> files;
-    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
-    if (!handle) return files;
-    while (dirent* entry = readdir(handle.get())) {
-        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) {
-            continue;
-        }
-        // The pattern before any stat: in a directory of many thousands of
-        // entries only the few that match are looked at any further.
-        auto dos_name = matching_name(entry->d_name, pattern);
-        if (!dos_name) continue;
-        std::string host_name = entry->d_name;
-        if (entry->d_type != DT_REG) {
-            struct stat st {};
-            if (stat((dir + "/" + host_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        }
-        files.push_back({std::move(host_name), std::move(*dos_name)});
-    }
-    std::sort(files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) {
-        return dos::name_order(a.dos_name, b.dos_name);
-    });
-    return files;
+    return dos::matching_host_files(dir, pattern);
 }
 
 bool matches_every_name(std::string_view pattern) {

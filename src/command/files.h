@@ -8,12 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/drives.h"
+
 namespace command {
 
-struct FileEntry {
-    std::string host_name;  // as the host spells it
-    std::string dos_name;   // the same name in code page 850
-};
+using FileEntry = dos::HostFile;
 
 // Regular files of host directory `dir` (symbolic links count as what they
 // point at) with names that DOS could hold and that match the DOS pattern,

@@ -16,6 +16,7 @@
 #include "command/program.h"
 #include "command/refusal.h"
 #include "dos/cp850.h"
+#include "dos/drives.h"
 
 namespace command {
 
@@ -52,7 +53,7 @@ class OutputFile {
     void discard() {
         if (fd_ >= 0) close(fd_);
         fd_ = -1;
-        if (made_) unlink(host_.c_str());
+        if (made_ && unlink(host_.c_str()) == 0) dos::note_removed(host_);
     }
 
   private:
@@ -78,6 +79,7 @@ class OutputFile {
         int fd = open(host_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) denied();
         if (fd < 0) throw Refusal("File creation error - " + name_);
+        dos::note_created(host_);
         return fd;
     }
 
@@ -90,6 +92,7 @@ class OutputFile {
         int fd = open(host_.c_str(), flags, 0666);
         if (fd < 0 && (errno == ELOOP || errno == ENXIO)) denied();
         if (fd < 0) throw Refusal("File creation error - " + name_);
+        dos::note_created(host_);
         struct stat st {};
         if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || read_only(st)) {
             close(fd);

@@ -6,6 +6,7 @@
 #include "core/launch.h"
 #include "core/skill_table.h"
 #include "core/vorun.h"
+#include "dos/drives.h"
 #include "dos/error.h"
 #include "dos/seqfile.h"
 #include "dos/shell.h"
@@ -18,14 +19,12 @@ namespace {
 
 using forms::Kind;
 
-// Tests that DOOM.EXE is in the current directory through the interpreter's
-// bare listing, then greets the user with the About window. The listing must
-// begin with exactly "DOOM.EXE".
-void Form_load() {
-    forms::colour_panel(7, 0);
-    forms::colour_panel(16, 4);
-    forms::colour_panel(17, 15);
-
+// The game-presence test: DOOM.EXE's bare listing through the interpreter
+// into 184vrls.tmp, its first eight characters read back, the file deleted
+// whatever happens. Its look-ups in the game directory (the host name of
+// 184vrls.tmp, DIR's pattern, DEL's) share one read of it.
+std::string listed_game() {
+    dos::LookupScope one_read;
     std::string listed;
     try {
         dos::shell("dir doom.exe /b > 184vrls.tmp");
@@ -44,6 +43,18 @@ void Form_load() {
     }
     dos::close_all();
     dos::shell("del 184vrls.tmp");
+    return listed;
+}
+
+// Tests that DOOM.EXE is in the current directory through the interpreter's
+// bare listing, then greets the user with the About window. The listing must
+// begin with exactly "DOOM.EXE".
+void Form_load() {
+    forms::colour_panel(7, 0);
+    forms::colour_panel(16, 4);
+    forms::colour_panel(17, 15);
+
+    const std::string listed = listed_game();
     if (listed != "DOOM.EXE") {
         dos::beep();
         forms::msgbox("! DOOM.EXE not found in current directory", forms::mb_ok, "No DOOM!");

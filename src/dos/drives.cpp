@@ -2,7 +2,10 @@
 #include "dos/drives.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "dos/cp850.h"
 #include "dos/error.h"
@@ -69,30 +73,16 @@ bool root_holds(const std::string& root, const std::string& path) {
                             path[root.size()] == '/');
 }
 
-// A host directory opened for reading, closed when it goes.
-class HostDir {
-  public:
-    explicit HostDir(const std::string& path) : dir_(opendir(path.c_str())) {}
-    ~HostDir() {
-        if (dir_) closedir(dir_);
-    }
-    HostDir(const HostDir&) = delete;
-    HostDir& operator=(const HostDir&) = delete;
-
-    bool is_open() const { return dir_ != nullptr; }
-    int fd() const { return dirfd(dir_); }
-    // The next entry other than "." and "..", nullptr at the end.
-    const dirent* next() {
-        while (const dirent* e = readdir(dir_)) {
-            const std::string_view name = e->d_name;
-            if (name != "." && name != "..") return e;
-        }
-        return nullptr;
-    }
-
-  private:
-    DIR* dir_;
-};
+// Whether a directory is still as a fstat of it said: the same one, and
+// neither its size nor its times have moved (an entry added, removed or
+// renamed moves them).
+bool same_directory(const struct stat& a, const struct stat& b) {
+    const auto same = [](const timespec& x, const timespec& y) {
+        return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+    };
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           same(a.st_mtim, b.st_mtim) && same(a.st_ctim, b.st_ctim);
+}
 
 enum class Kind { directory, file };
 
@@ -123,47 +113,6 @@ bool other_kind(unsigned char type, Kind kind) {
     return kind == Kind::file ? type == DT_DIR : type == DT_REG;
 }
 
-// The entries of the directory last read while a ListingScope lives, with
-// what its fstat said before they were read: a directory that has changed
-// since gives another fstat. The names sit in one buffer, so that keeping a
-// big directory costs little more than its names.
-struct Listing {
-    struct Entry {
-        std::uint32_t dos, host;  // offsets into text, each name ended by a NUL
-        unsigned char type;
-    };
-    std::string dir;
-    struct stat st {};
-    std::string text;
-    std::vector<Entry> entries;
-
-    const char* at(std::uint32_t offset) const { return text.c_str() + offset; }
-    void add(const std::string& dos, const char* host, unsigned char type) {
-        const auto dos_at = static_cast<std::uint32_t>(text.size());
-        text.append(dos.c_str(), dos.size() + 1);
-        auto host_at = dos_at;
-        if (dos != host) {
-            host_at = static_cast<std::uint32_t>(text.size());
-            text.append(host, std::strlen(host) + 1);
-        }
-        entries.push_back({dos_at, host_at, type});
-    }
-    bool still(const std::string& path, const struct stat& now) const {
-        const auto same = [](const timespec& a, const timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return dir == path && st.st_dev == now.st_dev && st.st_ino == now.st_ino &&
-               st.st_size == now.st_size && same(st.st_mtim, now.st_mtim) &&
-               same(st.st_ctim, now.st_ctim);
-    }
-};
-
-struct Kept {
-    int scopes = 0;
-    std::optional<Listing> last;
-};
-Kept kept;
-
 // Code page 850's upper case as a table at hand, for the loops that run over
 // every name of a directory.
 using Upper = std::array<unsigned char, 256>;
@@ -176,6 +125,161 @@ const Upper& upper() {
         return t;
     }();
     return table;
+}
+
+// A pattern made ready once for the names of a whole directory. The usual
+// shapes are settled by a comparison: "*" and "*.*" take every name, "*.WAD"
+// is a name that ends so, "DOOM.EXE" one name; the rest go to matches(). A
+// pattern of plain ASCII also tells, from the host's bytes alone, the many
+// names that cannot match (another length, another ending), so that those are
+// never converted to DOS names at all.
+class Matcher {
+  public:
+    explicit Matcher(std::string_view pattern) : pattern_(pattern) {
+        const bool wild = pattern.find_first_of("*?") != std::string_view::npos;
+        const std::string_view rest = pattern.empty() ? pattern : pattern.substr(1);
+        if (pattern == "*" || pattern == "*.*") {
+            shape_ = Shape::every;
+        } else if (!wild && !pattern.empty() && pattern.back() != '.') {
+            shape_ = Shape::exact;
+            literal_ = pattern;
+        } else if (pattern.size() > 1 && pattern[0] == '*' &&
+                   rest.find_first_of("*?") == std::string_view::npos && rest.back() != '.') {
+            shape_ = Shape::suffix;
+            literal_ = rest;
+        }
+        ascii_ = std::all_of(literal_.begin(), literal_.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
+
+    // False only for a host name that cannot match, whatever its DOS name.
+    // Case mapping keeps ASCII and the upper half apart, so a name that
+    // matches a literal of ASCII ends with the same bytes in UTF-8 as in code
+    // page 850.
+    bool may_match_host(std::string_view host) const {
+        if (!ascii_) return true;
+        switch (shape_) {
+            case Shape::exact:
+                return host.size() == literal_.size() && ends_nocase(host);
+            case Shape::suffix:
+                return host.size() > literal_.size() && ends_nocase(host);
+            default:
+                return true;
+        }
+    }
+
+    bool operator()(std::string_view name) const {
+        switch (shape_) {
+            case Shape::every:
+                return true;
+            case Shape::exact:
+                return name.size() == literal_.size() && ends_nocase(name);
+            case Shape::suffix:
+                return name.size() >= literal_.size() && ends_nocase(name);
+            case Shape::general:
+                break;
+        }
+        return matches(pattern_, name);
+    }
+
+  private:
+    bool ends_nocase(std::string_view name) const {
+        const std::size_t from = name.size() - literal_.size();
+        for (std::size_t i = 0; i < literal_.size(); ++i) {
+            if (up_[static_cast<unsigned char>(name[from + i])] !=
+                up_[static_cast<unsigned char>(literal_[i])]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    enum class Shape { every, exact, suffix, general };
+    Shape shape_ = Shape::general;
+    std::string pattern_;
+    std::string literal_;  // the name (exact), or what a name ends with (suffix)
+    bool ascii_ = false;
+    const Upper& up_ = upper();
+};
+
+// The entries of one read of a directory that the lists may show: its
+// subdirectories, and its files (every one, or those that match one pattern),
+// each name converted to its DOS name once. The names sit in one buffer, each
+// after a byte of its entry type, so that a big directory costs little more
+// than its names; each entry keeps the first eight bytes of its name in upper
+// case, which orders nearly every pair without looking at the names. While a
+// ListingScope lives the last one is kept, with what the directory's fstat
+// said before it was read: a directory that has changed since gives another
+// fstat.
+struct Listing {
+    struct Entry {
+        std::uint64_t key;        // the name's first bytes in upper case, for name order
+        std::uint32_t dos, host;  // offsets into text, each name ended by a NUL
+    };
+    std::string dir;
+    struct stat st {};
+    // The files kept: those that match `pattern`, every one, or none.
+    enum class Files { matching, every, none } files = Files::none;
+    std::string pattern;
+    std::string text;
+    std::vector<Entry> entries;
+
+    const char* at(std::uint32_t offset) const { return text.c_str() + offset; }
+    unsigned char type(const Entry& e) const { return static_cast<unsigned char>(text[e.dos - 1]); }
+
+    void add(std::string_view dos, std::string_view host, unsigned char type) {
+        text += static_cast<char>(type);
+        const auto dos_at = static_cast<std::uint32_t>(text.size());
+        text.append(dos.data(), dos.size());
+        text += '\0';
+        auto host_at = dos_at;
+        if (dos != host) {
+            host_at = static_cast<std::uint32_t>(text.size());
+            text.append(host.data(), host.size());
+            text += '\0';
+        }
+        entries.push_back({key_of(dos), dos_at, host_at});
+    }
+
+    bool still(const std::string& path, const struct stat& now) const {
+        return dir == path && same_directory(st, now);
+    }
+    // Whether it holds what a list of `kind` with `files_pattern` shows.
+    bool covers(Kind kind, std::string_view files_pattern) const {
+        return kind == Kind::directory || files == Files::every ||
+               (files == Files::matching && pattern == files_pattern);
+    }
+
+    // Name order, by the keys where they differ. No name holds a NUL and
+    // upper case maps no byte to one, so the zeros that pad a short name's key
+    // put a name before the longer ones it begins.
+    bool before(const Entry& a, const Entry& b) const {
+        if (a.key != b.key) return a.key < b.key;
+        return name_order(at(a.dos), at(b.dos));
+    }
+
+    static std::uint64_t key_of(std::string_view name);
+};
+
+struct Kept {
+    int scopes = 0;
+    std::optional<Listing> last;
+};
+Kept kept;
+
+// Drops a listing that may be big, and gives its memory back to the host:
+// the allocator would otherwise keep the pages of a million names for the
+// rest of the run (its threshold for mapping big blocks apart rises with the
+// first such block freed).
+template <typename T>
+void drop(std::optional<T>& listing) {
+    const bool big = listing && listing->text.size() + listing->entries.size() * 16 > (1u << 20);
+    listing.reset();
+#ifdef __GLIBC__
+    if (big) malloc_trim(0);
+#else
+    (void)big;
+#endif
 }
 
 [[noreturn]] void raise(ErrorCode code) {
@@ -338,45 +442,161 @@ std::optional<std::string> Drives::dos_path(const std::string& host_path) const 
 
 namespace {
 
+std::uint64_t Listing::key_of(std::string_view name) {
+    const Upper& up = upper();
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const unsigned char c = i < name.size() ? up[static_cast<unsigned char>(name[i])] : 0;
+        key = key << 8 | c;
+    }
+    return key;
+}
+
+// Entries in name order: by their keys, sixteen bits at a time from the
+// lowest (a pass whose bits all entries share is left out), then each run of
+// equal keys by the names. A directory of a million names is sorted in a few
+// passes over it, where comparing names would take tens of millions of calls.
+void sort_entries(const Listing& l, std::vector<Listing::Entry>& entries) {
+    using Entry = Listing::Entry;
+    const std::size_t n = entries.size();
+    if (n < 64) {
+        std::sort(entries.begin(), entries.end(),
+                  [&l](const Entry& a, const Entry& b) { return l.before(a, b); });
+        return;
+    }
+    std::vector<Entry> other(n);
+    std::vector<std::uint32_t> count(1 << 16);
+    for (int shift = 0; shift < 64; shift += 16) {
+        std::fill(count.begin(), count.end(), 0);
+        for (const Entry& e : entries) ++count[(e.key >> shift) & 0xFFFF];
+        if (count[(entries[0].key >> shift) & 0xFFFF] == n) continue;
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : count) at += std::exchange(c, at);
+        for (const Entry& e : entries) other[count[(e.key >> shift) & 0xFFFF]++] = e;
+        entries.swap(other);
+    }
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && entries[j].key == entries[i].key) ++j;
+        if (j - i > 1) {
+            std::sort(entries.begin() + static_cast<std::ptrdiff_t>(i),
+                      entries.begin() + static_cast<std::ptrdiff_t>(j),
+                      [&l](const Entry& a, const Entry& b) { return l.before(a, b); });
+        }
+        i = j;
+    }
+}
+
+// One read of a directory: every subdirectory, and the files that `files`
+// asks for. Only the names that can matter are converted to DOS names, and
+// no entry is asked anything more (a link's target waits until it is shown or
+// not).
+Listing read_listing(int fd, const std::string& host, const struct stat& st, Listing::Files files,
+                     std::string_view pattern) {
+    Listing listing;
+    listing.dir = host;
+    listing.st = st;
+    listing.files = files;
+    if (files == Listing::Files::matching) listing.pattern = pattern;
+    const bool any_file = files != Listing::Files::none;
+    const Matcher match(files == Listing::Files::matching ? pattern : "*");
+    // The stream takes its own descriptor, so that the caller's stays open.
+    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0) close(own);
+        raise(ErrorCode::PathNotFound);
+    }
+    std::string converted;
+    while (const dirent* e = readdir(dir)) {
+        const char* host_name = e->d_name;
+        if (host_name[0] == '.') continue;  // ".", "..", and names DOS could not hold
+        const unsigned char type = e->d_type;
+        // A type the entry gives is either kind or neither; a link, or a type
+        // the file system does not give, may be either.
+        const bool may_be_dir = type == DT_DIR || type == DT_LNK || type == DT_UNKNOWN;
+        const bool may_be_file = type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
+        const std::string_view name = host_name;
+        const bool file_wanted = any_file && may_be_file && match.may_match_host(name);
+        if (!may_be_dir && !file_wanted) continue;
+        std::string_view dos = name;
+        const bool ascii = std::all_of(name.begin(), name.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x80;
+        });
+        if (ascii) {
+            if (!valid_dos_name(name)) continue;
+        } else {
+            auto cp850 = dos_name(name);
+            if (!cp850) continue;
+            converted = std::move(*cp850);
+            dos = converted;
+        }
+        if (may_be_dir || match(dos)) listing.add(dos, name, type);
+    }
+    closedir(dir);
+    // In name order once, for every list that it serves.
+    sort_entries(listing, listing.entries);
+    return listing;
+}
+
+// The names of a listing that a list of `kind` with `pattern` shows, in its
+// order. `dir_fd` answers for the links and the entries of no known type.
+std::vector<std::string> shown(const Listing& l, int dir_fd, Kind kind, std::string_view pattern) {
+    const Matcher match(pattern);
+    const auto wanted = [&](const Listing::Entry& e) {
+        const unsigned char type = l.type(e);
+        if (other_kind(type, kind)) return false;
+        // A link kept as a possible directory may be a file of another name.
+        if (kind == Kind::file && !match(l.at(e.dos))) return false;
+        return entry_is(dir_fd, l.at(e.host), type, kind);
+    };
+    // Counted first, so that the names are stored once, without a vector's
+    // spare room; a link is asked once.
+    std::vector<bool> take(l.entries.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < l.entries.size(); ++i) count += take[i] = wanted(l.entries[i]);
+    std::vector<std::string> out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < l.entries.size(); ++i) {
+        if (take[i]) out.emplace_back(l.at(l.entries[i].dos));
+    }
+    return out;
+}
+
 // The host names of a directory's entries of one kind, as DOS names, in name
-// order. Each entry is read once, and its name is matched before anything
-// else is asked of it: a big directory costs one pass and no stat of the
-// names it does not show. Within a ListingScope the entries are kept for
-// the next list of the same directory.
+// order. The directory is read once, and each name is matched before
+// anything else is asked of it: a big directory costs one pass and no stat of
+// the names it does not show. Within a ListingScope what was read is kept for
+// the next list of the same directory: a read for the file list keeps the
+// subdirectories too, a read for the directory list every file.
 std::vector<std::string> list(const Drives& drives, std::string_view dos_path, Kind kind,
                               std::string_view pattern) {
     std::string full = drives.full_path(dos_path);
     if (!drives.ready(full[0])) raise(ErrorCode::DiskNotReady);
     const std::string host = drives.host_path(full);
-    HostDir dir(host);
-    if (!dir.is_open()) raise(ErrorCode::PathNotFound);
-    std::vector<std::string> out;
-    const auto take = [&](std::string&& name, const char* host_name, unsigned char type) {
-        if (kind == Kind::file && !matches(pattern, name)) return;
-        if (!entry_is(dir.fd(), host_name, type, kind)) return;
-        out.push_back(std::move(name));
-    };
+    const int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) raise(ErrorCode::PathNotFound);
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
     struct stat now {};
-    if (kept.scopes == 0 || fstat(dir.fd(), &now) != 0) {
-        while (const dirent* e = dir.next()) {
-            if (other_kind(e->d_type, kind)) continue;
-            if (auto name = dos_name(e->d_name)) take(std::move(*name), e->d_name, e->d_type);
-        }
-    } else {
-        if (!kept.last || !kept.last->still(host, now)) {
-            Listing listing{host, now, {}, {}};
-            while (const dirent* e = dir.next()) {
-                if (auto name = dos_name(e->d_name)) listing.add(*name, e->d_name, e->d_type);
-            }
-            kept.last = std::move(listing);
-        }
-        const Listing& l = *kept.last;
-        for (const Listing::Entry& e : l.entries) {
-            if (!other_kind(e.type, kind)) take(std::string(l.at(e.dos)), l.at(e.host), e.type);
-        }
+    if (fstat(fd, &now) != 0) raise(ErrorCode::PathNotFound);
+    using Files = Listing::Files;
+    if (kept.scopes == 0) {
+        const Files files = kind == Kind::file ? Files::matching : Files::none;
+        std::optional<Listing> once = read_listing(fd, host, now, files, pattern);
+        std::vector<std::string> out = shown(*once, fd, kind, pattern);
+        drop(once);
+        return out;
     }
-    std::sort(out.begin(), out.end(), name_order);
-    return out;
+    if (!kept.last || !kept.last->still(host, now) || !kept.last->covers(kind, pattern)) {
+        drop(kept.last);
+        // The file list that follows a directory list may have any pattern.
+        const Files files = kind == Kind::file ? Files::matching : Files::every;
+        kept.last = read_listing(fd, host, now, files, pattern);
+    }
+    return shown(*kept.last, fd, kind, pattern);
 }
 
 }  // namespace
@@ -386,7 +606,7 @@ ListingScope::ListingScope() {
 }
 
 ListingScope::~ListingScope() {
-    if (--kept.scopes == 0) kept.last.reset();
+    if (--kept.scopes == 0) drop(kept.last);
 }
 
 std::vector<std::string> Drives::subdirectories(std::string_view dos_path) const {
@@ -415,35 +635,225 @@ bool name_order(std::string_view a, std::string_view b) {
     return a < b;
 }
 
+namespace {
+
+// The entries of a host directory as a read gave them, for the look-ups of
+// names in it (the host name of a file to create, the files that a pattern
+// matches). A name is converted to its DOS name when a look-up first needs
+// it, and only a name that can match is: a look-up of one fixed name passes
+// over every other length and ending without converting anything. While a
+// LookupScope lives the last one read is kept, and the changes this program
+// makes there are written into it.
+struct HostListing {
+    static constexpr std::uint32_t unconverted = 0xFFFFFFFF, no_dos_name = 0xFFFFFFFE;
+    struct Entry {
+        std::uint32_t host;
+        std::uint32_t dos = unconverted;  // offset into text, or one of the two above
+        std::uint16_t size;               // of the host name
+        unsigned char type;
+        bool gone = false;  // removed by this program since the read
+    };
+    struct stat st {};
+    std::string text;  // the names, each ended by a NUL
+    std::vector<Entry> entries;
+
+    std::string_view host(const Entry& e) const { return {text.data() + e.host, e.size}; }
+
+    void add(std::string_view name, unsigned char type) {
+        const auto at = static_cast<std::uint32_t>(text.size());
+        text.append(name.data(), name.size());
+        text += '\0';
+        entries.push_back({at, unconverted, static_cast<std::uint16_t>(name.size()), type});
+    }
+
+    // The DOS name of an entry, converted on the first call; nullptr when DOS
+    // could not hold it.
+    const char* dos(Entry& e) {
+        if (e.dos == unconverted) {
+            const std::string_view name = host(e);
+            const bool ascii = std::all_of(name.begin(), name.end(), [](char ch) {
+                return static_cast<unsigned char>(ch) < 0x80;
+            });
+            if (ascii) {
+                e.dos = valid_dos_name(name) ? e.host : no_dos_name;
+            } else if (auto converted = dos_name(name)) {
+                e.dos = static_cast<std::uint32_t>(text.size());
+                text.append(*converted);
+                text += '\0';
+            } else {
+                e.dos = no_dos_name;
+            }
+        }
+        return e.dos == no_dos_name ? nullptr : text.c_str() + e.dos;
+    }
+
+    Entry* find(std::string_view name) {
+        for (Entry& e : entries) {
+            if (!e.gone && e.size == name.size() && host(e) == name) return &e;
+        }
+        return nullptr;
+    }
+};
+
+struct KeptHost {
+    int scopes = 0;
+    std::optional<HostListing> last;
+};
+KeptHost kept_host;
+
+// Reads host directory `fd` whole; names DOS could not hold at all (a
+// leading dot) are left out, the rest kept as they are.
+std::optional<HostListing> read_host(int fd, const struct stat& st) {
+    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0) close(own);
+        return std::nullopt;
+    }
+    HostListing listing;
+    listing.st = st;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name[0] == '.' || name.size() > 0xFFFF) continue;
+        listing.add(name, e->d_type);
+    }
+    closedir(dir);
+    return listing;
+}
+
+// Visits every entry of host directory `dir` that may match `match`, with
+// its listing: within a LookupScope the kept read of that directory, else a
+// read of its own. Returns false when the directory cannot be read.
+template <typename Visit>
+bool visit_host(const std::string& dir, const Matcher& match, Visit visit) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat now {};
+    if (fstat(fd, &now) != 0) return false;
+    std::optional<HostListing> own;
+    HostListing* listing = nullptr;
+    if (kept_host.scopes > 0 && kept_host.last && same_directory(kept_host.last->st, now)) {
+        listing = &*kept_host.last;
+    } else {
+        std::optional<HostListing>& slot = kept_host.scopes > 0 ? kept_host.last : own;
+        drop(slot);
+        slot = read_host(fd, now);
+        if (!slot) return false;
+        listing = &*slot;
+    }
+    for (HostListing::Entry& e : listing->entries) {
+        if (e.gone || !match.may_match_host(listing->host(e))) continue;
+        const char* dos = listing->dos(e);
+        if (dos && match(dos)) visit(fd, *listing, e, dos);
+    }
+    drop(own);
+    return true;
+}
+
+// The kept read of the directory that holds `host_path`, if that is the one
+// kept and nothing but this program has changed it since.
+HostListing* kept_for(const std::string& host_path, std::string& name) {
+    if (kept_host.scopes == 0 || !kept_host.last) return nullptr;
+    const std::size_t slash = host_path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
+    name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+    struct stat now {};
+    if (stat(dir.c_str(), &now) != 0 || now.st_dev != kept_host.last->st.st_dev ||
+        now.st_ino != kept_host.last->st.st_ino) {
+        return nullptr;
+    }
+    return &*kept_host.last;
+}
+
+}  // namespace
+
+LookupScope::LookupScope() {
+    ++kept_host.scopes;
+}
+
+LookupScope::~LookupScope() {
+    if (--kept_host.scopes == 0) drop(kept_host.last);
+}
+
+// The directory's times have moved with the change; the kept read takes them
+// as its own. (A change by another program in the same instant would be
+// missed: the start-up test holds the game directory for itself.)
+void note_created(const std::string& host_path) {
+    std::string name;
+    HostListing* l = kept_for(host_path, name);
+    if (!l) return;
+    if (!l->find(name)) l->add(name, DT_REG);
+    const std::size_t slash = host_path.rfind('/');
+    stat(slash == std::string::npos ? "." : host_path.substr(0, slash + 1).c_str(), &l->st);
+}
+
+void note_removed(const std::string& host_path) {
+    std::string name;
+    HostListing* l = kept_for(host_path, name);
+    if (!l) return;
+    if (HostListing::Entry* e = l->find(name)) e->gone = true;
+    const std::size_t slash = host_path.rfind('/');
+    stat(slash == std::string::npos ? "." : host_path.substr(0, slash + 1).c_str(), &l->st);
+}
+
+std::vector<HostFile> matching_host_files(const std::string& dir, std::string_view pattern) {
+    std::vector<HostFile> files;
+    const Matcher match(pattern);
+    visit_host(dir, match,
+               [&](int fd, const HostListing& l, const HostListing::Entry& e, const char* dos) {
+                   const std::string host(l.host(e));
+                   if (!entry_is(fd, host.c_str(), e.type, Kind::file)) return;
+                   files.push_back({host, dos});
+               });
+    std::sort(files.begin(), files.end(), [](const HostFile& a, const HostFile& b) {
+        return name_order(a.dos_name, b.dos_name);
+    });
+    return files;
+}
+
 std::string host_name_in(const std::string& dir, std::string_view dos) {
     // The name as written is the usual case, and one lstat finds it without
     // reading what may be a very big directory.
     std::string as_written = cp850_to_utf8(dos);
     struct stat st {};
     if (lstat(host_join(dir, as_written).c_str(), &st) == 0) return as_written;
+    // The same name in another case: the one spelt exactly so, else the first
+    // in name order. A name that holds a wildcard is no pattern here.
+    if (dos.find_first_of("*?") != std::string_view::npos) return as_written;
     std::optional<std::string> best_host;
     std::string best_dos;
-    HostDir d(dir);
-    if (d.is_open()) {
-        while (const dirent* e = d.next()) {
-            auto name = dos_name(e->d_name);
-            if (!name || !equal_nocase(*name, dos)) continue;
-            if (*name == dos) return e->d_name;
-            if (!best_host || name_order(*name, best_dos)) {
-                best_host = e->d_name;
-                best_dos = *name;
-            }
-        }
-    }
+    bool exact = false;
+    visit_host(dir, Matcher(dos),
+               [&](int, const HostListing& l, const HostListing::Entry& e, const char* name) {
+                   if (exact || !equal_nocase(name, dos)) return;
+                   if (name == dos) {
+                       exact = true;
+                       best_host = std::string(l.host(e));
+                   } else if (!best_host || name_order(name, best_dos)) {
+                       best_host = std::string(l.host(e));
+                       best_dos = name;
+                   }
+               });
     return best_host ? *best_host : as_written;
 }
 
 bool valid_dos_name(std::string_view name) {
+    // A table, as every name of a big directory is looked at.
+    static const std::array<bool, 256> refused = [] {
+        std::array<bool, 256> t{};
+        for (std::size_t c = 0; c <= ' '; ++c) t[c] = true;
+        t[127] = true;
+        for (char c : std::string_view("\"*+,/:;<=>?[\\]|"))
+            t[static_cast<unsigned char>(c)] = true;
+        return t;
+    }();
     if (name.empty() || name.size() > 255 || name[0] == '.') return false;
     for (char ch : name) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c <= ' ' || c == 127) return false;
-        if (std::string_view("\"*+,/:;<=>?[\\]|").find(ch) != std::string_view::npos) return false;
+        if (refused[static_cast<unsigned char>(ch)]) return false;
     }
     return true;
 }

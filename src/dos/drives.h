@@ -96,6 +96,35 @@ class ListingScope {
     ListingScope& operator=(const ListingScope&) = delete;
 };
 
+// While one lives, the look-ups of names in a host directory (host_name_in,
+// matching_host_files) share one read of it, kept in step with the files
+// that this program creates and removes there (note_created, note_removed),
+// and taken again when the directory has been changed otherwise. The
+// start-up's game-presence test holds one over its interpreter calls. The
+// read is dropped when the last scope ends.
+class LookupScope {
+  public:
+    LookupScope();
+    ~LookupScope();
+    LookupScope(const LookupScope&) = delete;
+    LookupScope& operator=(const LookupScope&) = delete;
+};
+
+// This program has made, or removed, the file at `host_path`.
+void note_created(const std::string& host_path);
+void note_removed(const std::string& host_path);
+
+// A file of a host directory, by both its names.
+struct HostFile {
+    std::string host_name;  // as the host spells it
+    std::string dos_name;   // the same name in code page 850
+};
+
+// Regular files of host directory `dir` (a link counts as what it points at)
+// whose DOS names match `pattern`, in name order. Only the names that can
+// match are converted to DOS names. Empty when the directory cannot be read.
+std::vector<HostFile> matching_host_files(const std::string& dir, std::string_view pattern);
+
 // A name that DOS could hold: no blank or control character, none of
 // " * + , / : ; < = > ? [ \ ] |, not beginning with a dot, and not empty.
 // The name is code page 850, so every character is representable.

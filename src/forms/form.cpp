@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "dos/cp850.h"
+#include "dos/drives.h"
 #include "forms/app.h"
 #include "forms/key_table.h"
 #include "forms/make_control.h"
@@ -189,6 +190,9 @@ Canvas Form::canvas_of(Screen& screen, const Control& c) const {
 }
 
 void Form::draw(Screen& screen, bool active) const {
+    // A window's file list and directory list read a shared directory once
+    // between them (a picker's first opening).
+    dos::ListingScope one_read;
     const int t = top(), l = left(), h = height(), w = width();
     const int fg = def_.fg, bg = def_.bg;
 

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "dos/cp850.h"
 #include "dos/error.h"
 #include "error_of.h"
 #include "scratch.h"
@@ -157,9 +159,21 @@ TEST_F(DrivesTest, FileListsShowRegularFilesWithDosNamesInNameOrder) {
         {"DOOM?.WAD", {"DOOM.WAD", "doom2.wad"}},
         {"*.wadx", {"x.wadx"}},
         {"noext.*", {"NOEXT"}},
+        {"doom2.WAD", {"doom2.wad"}},
+        {"\x90.wad", {"\x82.wad"}},
         {"*.CFG", {}},
     };
     for (auto& [pattern, expected] : cases) {
+        EXPECT_EQ(d.files("D:\\games\\doom", pattern), expected) << pattern;
+    }
+    // The shapes that are settled without the pattern table list what the
+    // table matches.
+    for (const char* pattern : {"*", "*.*", "*.WAD", "*.wad", "*AD", "*.wadx", "doom2.wad", "NOEXT",
+                                "noext.", "*.", "x.wad", "\x90.WAD", "*\x82.wad", "*T"}) {
+        Names expected;
+        for (const std::string& name : all) {
+            if (dos::matches(pattern, name)) expected.push_back(name);
+        }
         EXPECT_EQ(d.files("D:\\games\\doom", pattern), expected) << pattern;
     }
     // The same through a relative path, a path in another case, and the
@@ -191,7 +205,19 @@ TEST_F(DrivesTest, AListingScopeReadsADirectoryOnceAndNoticesChanges) {
         EXPECT_EQ(d.subdirectories(doom), dirs);
         EXPECT_EQ(d.files(doom, "*.WAD"), wads);
         EXPECT_EQ(d.files(doom, "*.*"), all);
-
+    }
+    // Read for a file list first, then the directory list and the file list
+    // again: a link kept as a possible directory is still no file of the
+    // pattern.
+    {
+        dos::ListingScope scope;
+        EXPECT_EQ(d.files(doom, "*.TXT"), Names{"readme.txt"});
+        EXPECT_EQ(d.subdirectories(doom), dirs);
+        EXPECT_EQ(d.files(doom, "*.TXT"), Names{"readme.txt"});
+        EXPECT_EQ(d.files(doom, "*.WAD"), wads);
+    }
+    {
+        dos::ListingScope scope;
         tree.file("games/doom/maps/NEW.WAD");
         EXPECT_EQ(d.files("D:\\games\\doom\\maps", "*.*"), Names{"NEW.WAD"});
         tree.file("games/doom/maps/NEWER.WAD");
@@ -204,6 +230,85 @@ TEST_F(DrivesTest, AListingScopeReadsADirectoryOnceAndNoticesChanges) {
         EXPECT_EQ(error_of([&] { d.files("D:\\games\\doom\\maps", "*.*"); }),
                   ErrorCode::PathNotFound);
     }
+}
+
+// A name comes before the longer names it begins, in the sort of a big
+// directory too (where the first eight characters mostly decide), and case
+// never decides before the letters do.
+TEST(NameOrder, APrefixComesFirst) {
+    const std::pair<const char*, const char*> before[] = {
+        {"doom", "doom2"},
+        {"DOOM", "doom2"},
+        {"doom", "DOOM2"},
+        {"DOOM.WAD", "doom2.wad"},
+        {"ABCDEFGH", "abcdefgh2"},
+        {"abcdefgh2", "ABCDEFGHIJ"},
+        {"a", "B"},
+        {"Z", "\x82"},
+        {"DOOM", "doom"},
+    };
+    for (auto [a, b] : before) {
+        EXPECT_TRUE(dos::name_order(a, b)) << a << " before " << b;
+        EXPECT_FALSE(dos::name_order(b, a)) << b << " after " << a;
+    }
+    dos_test::ScratchDir tree;
+    // More than a handful, so that the long way of sorting is taken.
+    Names expected;
+    for (int i = 0; i < 100; ++i) expected.push_back("F" + std::to_string(1000 + i));
+    for (const char* name : {"doom", "DOOM2", "doom22", "abcdefgh", "ABCDEFGH2", "abcdefgh10"}) {
+        expected.push_back(name);
+    }
+    for (auto it = expected.rbegin(); it != expected.rend(); ++it) tree.file(*it);
+    std::sort(expected.begin(), expected.end(),
+              [](const std::string& a, const std::string& b) { return dos::less_nocase(a, b); });
+    EXPECT_EQ(expected[0], "abcdefgh");
+    const Drives d("D=" + tree.path(), tree.path());
+    EXPECT_EQ(d.files("D:\\", "*"), expected);
+    EXPECT_EQ((Names{"DOOM2", "doom22"}), d.files("D:\\", "doom2*"));
+    dos::ListingScope scope;
+    EXPECT_EQ(d.subdirectories("D:\\"), Names{});
+    EXPECT_EQ(d.files("D:\\", "*.*"), expected);
+}
+
+// Within a look-up scope the look-ups share one read of the directory,
+// which follows what this program creates and removes there and is read
+// again after any other change; what they find is what they find outside.
+TEST_F(DrivesTest, ALookupScopeFollowsTheChangesItIsTold) {
+    const std::string doom = tree / "games/doom";
+    const auto names = [&](std::string_view pattern) {
+        Names out;
+        for (const dos::HostFile& f : dos::matching_host_files(doom, pattern)) {
+            out.push_back(f.host_name + "=" + f.dos_name);
+        }
+        return out;
+    };
+    tree.file("games/doom/Case.txt");
+    tree.file("games/doom/CASE.TXT");
+    const Names wads = names("*.WAD"), texts = names("*.TXT"), all = names("*.*");
+    dos::LookupScope scope;
+    EXPECT_EQ(names("*.WAD"), wads);
+    EXPECT_EQ(names("*.*"), all);
+    EXPECT_EQ(texts, (Names{"CASE.TXT=CASE.TXT", "Case.txt=Case.txt", "readme.txt=readme.txt"}));
+    EXPECT_EQ(names("doom2.WAD"), Names{"doom2.wad=doom2.wad"});
+    EXPECT_EQ(names("\x90.WAD"), Names{"\u00e9.wad=\x82.wad"});
+    EXPECT_EQ(dos::host_name_in(doom, "case.txt"), "CASE.TXT");
+    EXPECT_EQ(dos::host_name_in(doom, "plutonia.wad"), "Plutonia.WAD");
+    EXPECT_EQ(dos::host_name_in(doom, "new.tmp"), "new.tmp");
+
+    tree.file("games/doom/new.tmp");
+    dos::note_created(doom + "/new.tmp");
+    EXPECT_EQ(names("NEW.TMP"), Names{"new.tmp=new.tmp"});
+    std::filesystem::remove(tree / "games/doom/new.tmp");
+    dos::note_removed(doom + "/new.tmp");
+    EXPECT_EQ(names("NEW.TMP"), Names{});
+
+    // Changed by someone else: the directory's times say so (set here, so
+    // that the test does not hang on the clock's grain).
+    tree.file("games/doom/OTHER.TMP");
+    const timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
+    utimensat(AT_FDCWD, doom.c_str(), later, 0);
+    EXPECT_EQ(names("other.tmp"), Names{"OTHER.TMP=OTHER.TMP"});
+    EXPECT_EQ(dos::host_name_in(doom, "other.TMP"), "OTHER.TMP");
 }
 
 TEST_F(DrivesTest, MissingDirectoryIsPathNotFound) {
