@@ -10,6 +10,7 @@
 
 #include "../dos/scratch.h"
 #include "dos/drives.h"
+#include "dos/error_of.h"
 #include "forms/app.h"
 #include "forms/dir_list.h"
 #include "forms/drive_list.h"
@@ -25,7 +26,7 @@ using forms::ErrorCode;
 using forms::Input;
 using forms::Key;
 using forms::Kind;
-using forms::testing::error_of;
+using dos_test::error_of;
 
 // C: holds the working directory \home\ann\doom; D: is mapped to a folder
 // that does not exist (a drive without a disk); E: is a second disk.
@@ -45,46 +46,30 @@ dos::Drives make_drives(const dos_test::ScratchDir& tree) {
                        tree / "c/home/ann/doom");
 }
 
+// A file-picker window as the pickers lay it out: a file list, a drive list
+// and a directory list, with the handlers given.
+forms::FormDef picker(const std::string& name, forms::Handler drive_change,
+                      forms::Handler dir_change) {
+    // clang-format off
+    return {
+        .name = name, .height = 18, .width = 45, .caption = name,
+        .controls = {
+            {.kind = Kind::FileList,  .name = "file",  .row = 2, .col = 3,  .height = 11, .width = 18, .tab_index = 0, .pattern = "*.WAD"},
+            {.kind = Kind::DriveList, .name = "drive", .row = 1, .col = 22, .height = 1,  .width = 19, .tab_index = 1, .change = std::move(drive_change)},
+            {.kind = Kind::DirList,   .name = "dir",   .row = 2, .col = 22, .height = 11, .width = 19, .tab_index = 2, .change = std::move(dir_change)},
+        }};
+    // clang-format on
+}
+
 class ListsTest : public testing::Test {
   protected:
     ListsTest() {
         dos::Drives::install(&drives);
-        app.define({.name = "P",
-                    .row = 0,
-                    .col = 0,
-                    .height = 18,
-                    .width = 45,
-                    .caption = "P",
-                    .controls = {
-                        {.kind = Kind::FileList,
-                         .name = "file",
-                         .row = 2,
-                         .col = 3,
-                         .height = 11,
-                         .width = 18,
-                         .tab_index = 0,
-                         .pattern = "*.WAD"},
-                        {.kind = Kind::DriveList,
-                         .name = "drive",
-                         .row = 1,
-                         .col = 22,
-                         .height = 1,
-                         .width = 19,
-                         .tab_index = 1,
-                         .change = [this] { log.push_back("drive " + c("drive").drive()); }},
-                        {.kind = Kind::DirList,
-                         .name = "dir",
-                         .row = 2,
-                         .col = 22,
-                         .height = 11,
-                         .width = 19,
-                         .tab_index = 2,
-                         .change =
-                             [this] {
-                                 log.push_back("dir " + c("dir").path() + " " +
-                                               std::to_string(c("dir").list_count()));
-                             }},
-                    }});
+        app.define(picker(
+            "P", [this] { log.push_back("drive " + c("drive").drive()); },
+            [this] {
+                log.push_back("dir " + c("dir").path() + " " + std::to_string(c("dir").list_count()));
+            }));
     }
     ~ListsTest() override { dos::Drives::install(nullptr); }
 
@@ -444,39 +429,9 @@ TEST_F(ListsTest, AClickSelectsAFile) {
 // --- together, as a file-picker window wires them
 
 TEST_F(ListsTest, ADriveChangeMovesTheDirectoryListAndItsFileListAtOnce) {
-    app.define(
-        {.name = "W",
-         .height = 18,
-         .width = 45,
-         .controls = {
-             {.kind = Kind::FileList,
-              .name = "file",
-              .row = 2,
-              .col = 3,
-              .height = 11,
-              .width = 18,
-              .pattern = "*.WAD"},
-             {.kind = Kind::DriveList,
-              .name = "drive",
-              .row = 1,
-              .col = 22,
-              .height = 1,
-              .width = 19,
-              .tab_index = 1,
-              .change =
-                  [] {
-                      forms::control("W", "dir").set_path(forms::control("W", "drive").drive());
-                  }},
-             {.kind = Kind::DirList,
-              .name = "dir",
-              .row = 2,
-              .col = 22,
-              .height = 11,
-              .width = 19,
-              .tab_index = 2,
-              .change =
-                  [] { forms::control("W", "file").set_path(forms::control("W", "dir").path()); }},
-         }});
+    app.define(picker(
+        "W", [] { forms::control("W", "dir").set_path(forms::control("W", "drive").drive()); },
+        [] { forms::control("W", "file").set_path(forms::control("W", "dir").path()); }));
     forms::control("W", "drive").set_drive("E:");
     EXPECT_EQ(forms::control("W", "dir").path(), "E:\\");
     EXPECT_EQ(forms::control("W", "file").list(0), "x.wad");

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "dos/error_of.h"
 #include "forms/app.h"
 #include "forms/form.h"
 #include "forms/list_view.h"
@@ -69,7 +70,7 @@ class ListBoxTest : public testing::Test {
 };
 
 int code_of(const std::function<void()>& f) {
-    return static_cast<int>(forms::testing::error_of(f));
+    return static_cast<int>(dos_test::error_of(f));
 }
 
 TEST_F(ListBoxTest, StartsEmptyWithNothingSelected) {
