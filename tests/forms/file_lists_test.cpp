@@ -74,6 +74,7 @@ class ListsTest : public testing::Test {
     ~ListsTest() override { dos::Drives::install(nullptr); }
 
     forms::Control& c(const char* name) { return forms::control("P", name); }
+    forms::DriveList& drive_list() { return static_cast<forms::DriveList&>(c("drive")); }
     std::vector<std::string> entries(const char* name) {
         std::vector<std::string> out;
         for (int i = 0; i < c(name).list_count(); ++i) out.push_back(c(name).list(i));
@@ -145,7 +146,7 @@ TEST_F(ListsTest, TheDropDownOpensOverTheFormAndChoosesADrive) {
     forms::form("P").show();
     c("drive").set_focus();
     press(Key::Enter);
-    ASSERT_TRUE(c("drive").overlay_open());
+    ASSERT_TRUE(drive_list().dropped_down());
     app.present();
     // The drives in a frame below the row, over the directory list.
     forms::Form& f = forms::form("P");
@@ -157,25 +158,51 @@ TEST_F(ListsTest, TheDropDownOpensOverTheFormAndChoosesADrive) {
     press(Key::Down);
     EXPECT_TRUE(log.empty());  // moving in the drop-down chooses nothing yet
     press(Key::Enter);
-    EXPECT_FALSE(c("drive").overlay_open());
+    EXPECT_FALSE(drive_list().dropped_down());
     EXPECT_EQ(log, std::vector<std::string>{"drive d:"});
 
     press(Key::Enter);
     press(Key::Down);
     press(Key::Escape);
-    EXPECT_FALSE(c("drive").overlay_open());
+    EXPECT_FALSE(drive_list().dropped_down());
     EXPECT_EQ(c("drive").drive(), "d:");
     EXPECT_EQ(log.size(), 1u);
 
     app.dispatch(click_on("drive", 0, 5));
-    ASSERT_TRUE(c("drive").overlay_open());
+    ASSERT_TRUE(drive_list().dropped_down());
     app.dispatch(click_on("drive", 0, 5));  // a second click on the row closes it
-    EXPECT_FALSE(c("drive").overlay_open());
+    EXPECT_FALSE(drive_list().dropped_down());
     app.dispatch(click_on("drive", 0, 5));
     app.dispatch(click_on("drive", 4, 3));  // the third drive of the drop-down
-    EXPECT_FALSE(c("drive").overlay_open());
+    EXPECT_FALSE(drive_list().dropped_down());
     EXPECT_EQ(c("drive").drive(), "e:");
     EXPECT_EQ(log.back(), "drive e:");
+}
+
+// The drop-down is one target for the mouse: a press on one of its drives
+// and the release on another choose the one under the release; a release
+// off it does nothing and leaves it open.
+TEST_F(ListsTest, PressAndReleaseOnTheDropDown) {
+    forms::form("P").show();
+    const auto press = [](Input in) {
+        in.type = Input::Type::Press;
+        return in;
+    };
+    const auto release = [](Input in) {
+        in.type = Input::Type::Release;
+        return in;
+    };
+    app.dispatch(press(click_on("drive", 0, 5)));
+    app.dispatch(release(click_on("drive", 0, 5)));
+    ASSERT_TRUE(drive_list().dropped_down());
+    app.dispatch(press(click_on("drive", 2, 3)));    // c:
+    app.dispatch(release(click_on("file", 3, 3)));  // off it
+    EXPECT_TRUE(drive_list().dropped_down());
+    EXPECT_TRUE(log.empty());
+    app.dispatch(press(click_on("drive", 2, 3)));
+    app.dispatch(release(click_on("drive", 4, 3)));  // e:
+    EXPECT_FALSE(drive_list().dropped_down());
+    EXPECT_EQ(log, std::vector<std::string>{"drive e:"});
 }
 
 // --- directory list
@@ -444,7 +471,7 @@ TEST_F(ListsTest, DisabledListsAreGreyAndIgnoreTheUser) {
             EXPECT_FALSE(c(name).key(Input::key_of(k))) << name;
         }
         c(name).click(1, 2, 2);
-        EXPECT_FALSE(c(name).overlay_open());
+        EXPECT_EQ(app.layer(), nullptr) << name;
         const forms::Screen s = drawn(name, false);
         EXPECT_EQ(s.at(0, 0).fg, 8) << name;
         EXPECT_EQ(s.at(0, c(name).width() - 1).fg, 8) << name;
