@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "forms/backend.h"
+#include "forms/clock.h"
 #include "forms/form.h"
 #include "forms/forms.h"
 #include "forms/layer.h"
@@ -41,6 +42,11 @@ class App {
     static App& current();
 
     Backend& backend() { return *backend_; }
+
+    // The clock the toolkit reads (a steady clock until another is
+    // installed); the installed one must outlive its use.
+    void install_clock(const Clock& clock) { clock_ = &clock; }
+    Clock::time_point now() const { return clock_->now(); }
 
     // Forms that can be loaded by name.
     void define(FormDef def);
@@ -137,6 +143,8 @@ class App {
     bool presented_ = false;
     const MessageBoxWindow* modal_ = nullptr;  // the open message box
     Layer* layer_ = nullptr;
+    SteadyClock steady_clock_;
+    const Clock* clock_ = &steady_clock_;
     // Where the button went down, and its clicks.
     std::optional<std::pair<Target, int>> pressed_;
 };

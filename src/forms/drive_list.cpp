@@ -89,8 +89,18 @@ void DriveList::open() {
     App::current().open_layer(drop_);
 }
 
+std::optional<int> DriveList::typed(const Input& in, int from) {
+    const auto name = [this](int i) { return std::string_view(drop_.view.entries[i]); };
+    return search_.go(in.ch, App::current().now(), from, list_count(), name);
+}
+
 bool DriveList::key(const Input& in) {
     if (!enabled()) return false;
+    if (is_search_letter(in)) {
+        if (const auto to = typed(in, current_)) choose(*to);
+        return true;
+    }
+    search_.reset();
     const auto act = bound_action(closed_keys, in);
     if (!act) return false;
     switch (*act) {
@@ -154,6 +164,14 @@ bool DriveList::DropDown::key(const Input& in) {
         close();
         return false;
     }
+    if (is_search_letter(in)) {
+        if (const auto to = list_.typed(in, view.index)) {
+            view.index = *to;
+            view.reveal(height() - 2);
+        }
+        return true;
+    }
+    list_.search_.reset();
     if (view.key(in, height(), list_.width())) return true;
     const auto act = bound_action(open_keys, in);
     if (act == Act::Choose) {
@@ -177,7 +195,7 @@ void DriveList::DropDown::click(int row, int col) {
 void DriveList::DropDown::wheel(int row, int col, int steps) {
     (void)row;
     (void)col;
-    (void)steps;
+    view.wheel(steps, height() - 2);
 }
 
 void DriveList::DropDown::draw(Screen& screen) const {

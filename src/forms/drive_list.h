@@ -3,11 +3,13 @@
 // choosing another drive raises the change event at once.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "forms/control.h"
 #include "forms/layer.h"
 #include "forms/list_view.h"
+#include "forms/type_ahead.h"
 
 namespace forms {
 
@@ -58,10 +60,13 @@ class DriveList : public Control {
 
     void choose(int index);
     void open();
+    // The drive that a typed letter goes to from `from`, if any.
+    std::optional<int> typed(const Input& in, int from);
 
     std::vector<char> letters_;
     int current_ = 0;  // index into letters_
     DropDown drop_{*this};
+    TypeAhead search_;
 };
 
 }  // namespace forms

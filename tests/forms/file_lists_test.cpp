@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "dos/drives.h"
 #include "dos/error_of.h"
 #include "forms/app.h"
+#include "forms/clock.h"
 #include "forms/dir_list.h"
 #include "forms/drive_list.h"
 #include "forms/file_list.h"
@@ -451,6 +453,73 @@ TEST_F(ListsTest, AClickSelectsAFile) {
     const forms::Screen s = drawn("file", false);
     EXPECT_EQ(s.text_at(2, 1, 6), "e1.wad");
     EXPECT_EQ(s.at(2, 1).bg, 3);
+}
+
+// Typing in the pickers' lists: the file list and the directory list move
+// their highlight to the name typed (a directory by its own name, not its
+// indent or mark, and without opening it); the drive list chooses the drive,
+// and in its open drop-down moves the highlight until Enter chooses it.
+TEST_F(ListsTest, TypedLettersFindEntriesInEveryList) {
+    forms::ManualClock clock;
+    app.install_clock(clock);
+    forms::form("P").show();
+    const auto type = [&](const char* name, const char* letters) {
+        c(name).set_focus();
+        clock.advance(std::chrono::seconds(2));
+        for (const char* l = letters; *l; ++l) {
+            app.dispatch(Input::char_of(static_cast<unsigned char>(*l)));
+            clock.advance(std::chrono::milliseconds(100));
+        }
+    };
+    type("file", "E");
+    EXPECT_EQ(c("file").filename(), "e1.wad");
+    type("dir", "z");
+    EXPECT_EQ(c("dir").list_index(), 6);  // Zeta
+    type("dir", "an");
+    EXPECT_EQ(c("dir").list_index(), 2);  // ann
+    type("dir", "c");
+    EXPECT_EQ(c("dir").list_index(), 0);  // C:\ itself
+    EXPECT_EQ(c("dir").path(), "C:\\home\\ann\\doom");
+    const int beeps = backend.beeps;
+    type("drive", "q");
+    EXPECT_EQ(backend.beeps, beeps + 1);
+    type("drive", "e");
+    EXPECT_EQ(log, std::vector<std::string>{"drive e:"});
+    press(Key::Enter);
+    ASSERT_TRUE(drive_list().dropped_down());
+    type("drive", "c");
+    EXPECT_TRUE(drive_list().dropped_down());
+    EXPECT_EQ(log.size(), 1u);
+    press(Key::Enter);
+    EXPECT_EQ(log.back(), "drive c:");
+    EXPECT_TRUE(log.size() == 2 && !drive_list().dropped_down());
+}
+
+// The wheel scrolls the list under the pointer; a drive list's choice never
+// changes by it, open or shut.
+TEST_F(ListsTest, TheWheelScrollsListsButNeverChoosesADrive) {
+    for (int i = 0; i < 20; ++i) tree.file("c/home/ann/doom/f" + std::to_string(i + 10) + ".wad");
+    forms::Form& f = forms::form("P");
+    f.show();
+    const auto wheel = [&](const char* name, int row, int steps) {
+        const Input at = click_on(name, row, 3);
+        app.dispatch(Input::wheel_at(at.row, at.col, steps));
+    };
+    wheel("file", 2, 1);
+    EXPECT_EQ(drawn("file", false).text_at(1, 1, 7), "f11.wad");  // after DOOM.WAD, e1.wad, f10
+    wheel("file", 2, 1);
+    EXPECT_EQ(drawn("file", false).text_at(1, 1, 7), "f14.wad");
+    EXPECT_EQ(c("file").filename(), "");
+    wheel("drive", 0, 1);
+    EXPECT_EQ(c("drive").drive(), "c:");
+    app.dispatch(click_on("drive", 0, 5));
+    ASSERT_TRUE(drive_list().dropped_down());
+    wheel("drive", 2, 1);
+    EXPECT_TRUE(drive_list().dropped_down());
+    EXPECT_EQ(c("drive").drive(), "c:");
+    wheel("file", 2, 1);  // elsewhere: the drop-down closes
+    EXPECT_FALSE(drive_list().dropped_down());
+    EXPECT_TRUE(log.empty());
 }
 
 // --- together, as a file-picker window wires them
