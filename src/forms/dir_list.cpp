@@ -209,7 +209,6 @@ bool DirList::key(const Input& in) {
     if (!enabled() || in.type != Input::Type::Key) return false;
     fill();
     if (in.key == Key::Enter) {
-        search_.reset();
         open(view_.index);
         return true;
     }

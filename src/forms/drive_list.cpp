@@ -100,7 +100,6 @@ bool DriveList::key(const Input& in) {
         if (const auto to = typed(in, current_)) choose(*to);
         return true;
     }
-    search_.reset();
     const auto act = bound_action(closed_keys, in);
     if (!act) return false;
     switch (*act) {
@@ -171,7 +170,6 @@ bool DriveList::DropDown::key(const Input& in) {
         }
         return true;
     }
-    list_.search_.reset();
     if (view.key(in, height(), list_.width())) return true;
     const auto act = bound_action(open_keys, in);
     if (act == Act::Choose) {

@@ -36,10 +36,7 @@ void ListControl::draw(Canvas& canvas, bool focused) const {
 bool ListControl::key(const Input& in) {
     fill();
     if (!enabled()) return false;
-    if (!is_search_letter(in)) {
-        search_.reset();
-        return view_.key(in, height(), width());
-    }
+    if (!is_search_letter(in)) return view_.key(in, height(), width());
     const auto name = [this](int i) { return search_text(i); };
     if (const auto to = search_.go(in.ch, App::current().now(), view_.index, view_.count(), name)) {
         view_.index = *to;
@@ -51,7 +48,6 @@ bool ListControl::key(const Input& in) {
 void ListControl::click(int row, int col, int clicks) {
     (void)clicks;
     fill();
-    search_.reset();
     if (enabled()) view_.click(row, col, height(), width());
 }
 

@@ -39,13 +39,6 @@ bool begins_with(std::string_view name, std::string_view prefix) {
     return true;
 }
 
-void TypeAhead::reset() {
-    prefix_.clear();
-    last_.reset();
-    failed_ = false;
-    same_ = true;
-}
-
 std::optional<TypeAhead::Search> TypeAhead::typed(unsigned char letter, Clock::time_point at) {
     if (!last_ || at - *last_ > pause) {
         prefix_.clear();

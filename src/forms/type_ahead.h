@@ -5,7 +5,8 @@
 // the current entry on (that entry included), except that the same letter
 // typed again goes on to the next entry beginning with it. When nothing
 // begins so, one beep, and the letters that follow search nothing until a
-// pause of a second: a paste into a list costs one search.
+// pause of a second: a paste into a list costs one search. Only that pause
+// ends a run of letters; other keys between them do not.
 #pragma once
 
 #include <algorithm>
@@ -33,8 +34,6 @@ class TypeAhead {
     template <class Name>
     std::optional<int> go(unsigned char letter, Clock::time_point at, int current, int count,
                           const Name& name);
-    // Another input: the next letter starts a new prefix.
-    void reset();
 
   private:
     // What to look for: the prefix and where to start, or nothing.
