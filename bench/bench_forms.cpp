@@ -18,9 +18,9 @@
 #include "forms/app.h"
 #include "forms/clock.h"
 #include "forms/control.h"
-#include "terminal/curses_backend.h"
 #include "forms/form.h"
 #include "forms/queue_backend.h"
+#include "terminal/curses_backend.h"
 
 namespace {
 
@@ -126,10 +126,11 @@ struct BigList {
     forms::Control* list = nullptr;
     explicit BigList(int entries) {
         app.install_clock(clock);
-        app.define({.name = "Big",
-                    .height = 20,
-                    .width = 40,
-                    .controls = {{.kind = Kind::ListBox, .name = "lst", .height = 18, .width = 38}}});
+        app.define(
+            {.name = "Big",
+             .height = 20,
+             .width = 40,
+             .controls = {{.kind = Kind::ListBox, .name = "lst", .height = 18, .width = 38}}});
         forms::Form& f = app.form("Big");
         list = &f.control("lst");
         std::mt19937 rng(1);

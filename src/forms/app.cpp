@@ -228,7 +228,8 @@ App::Target App::hit(int row, int col) const {
     for (auto it = z_.rbegin(); it != z_.rend(); ++it) {
         Form* f = *it;
         if (f->contains(row, col))
-            return {.form = f, .control = f->control_at(row - f->inner_top(), col - f->inner_left())};
+            return {.form = f,
+                    .control = f->control_at(row - f->inner_top(), col - f->inner_left())};
     }
     return {};
 }

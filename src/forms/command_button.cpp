@@ -56,7 +56,8 @@ AccessCaption parse_access(std::string_view caption) {
     for (std::size_t i = 0; i < caption.size(); ++i) {
         if (caption[i] == '&' && i + 1 < caption.size()) {
             ++i;
-            if (parsed.at < 0 && caption[i] != '&') parsed.at = static_cast<int>(parsed.shown.size());
+            if (parsed.at < 0 && caption[i] != '&')
+                parsed.at = static_cast<int>(parsed.shown.size());
         }
         parsed.shown += caption[i];
     }
@@ -96,7 +97,8 @@ void draw_button(Canvas& canvas, std::string_view caption, const ButtonLook& loo
     // marks when there is room for them.
     const int inner_left = boxed ? 1 : 0, inner_width = boxed ? w - 2 : w;
 
-    AccessCaption parsed = look.access ? parse_access(caption) : AccessCaption{std::string(caption)};
+    AccessCaption parsed =
+        look.access ? parse_access(caption) : AccessCaption{std::string(caption)};
     std::string& shown = parsed.shown;
     const int marks = look.focused && inner_width >= static_cast<int>(shown.size()) + 4 ? 1 : 0;
     const int room = inner_width - 2 * marks;

@@ -54,8 +54,8 @@ class TypeAhead {
 bool begins_with(std::string_view name, std::string_view prefix);
 
 template <class Name>
-std::optional<int> TypeAhead::go(unsigned char letter, Clock::time_point at, int current,
-                                 int count, const Name& name) {
+std::optional<int> TypeAhead::go(unsigned char letter, Clock::time_point at, int current, int count,
+                                 const Name& name) {
     const auto search = typed(letter, at);
     if (!search) return std::nullopt;
     const int start = search->after_current ? current + 1 : std::max(current, 0);

@@ -24,11 +24,11 @@
 
 namespace {
 
+using dos_test::error_of;
 using forms::ErrorCode;
 using forms::Input;
 using forms::Key;
 using forms::Kind;
-using dos_test::error_of;
 
 // C: holds the working directory \home\ann\doom; D: is mapped to a folder
 // that does not exist (a drive without a disk); E: is a second disk.
@@ -70,7 +70,8 @@ class ListsTest : public testing::Test {
         app.define(picker(
             "P", [this] { log.push_back("drive " + c("drive").drive()); },
             [this] {
-                log.push_back("dir " + c("dir").path() + " " + std::to_string(c("dir").list_count()));
+                log.push_back("dir " + c("dir").path() + " " +
+                              std::to_string(c("dir").list_count()));
             }));
     }
     ~ListsTest() override { dos::Drives::install(nullptr); }
@@ -197,7 +198,7 @@ TEST_F(ListsTest, PressAndReleaseOnTheDropDown) {
     app.dispatch(press(click_on("drive", 0, 5)));
     app.dispatch(release(click_on("drive", 0, 5)));
     ASSERT_TRUE(drive_list().dropped_down());
-    app.dispatch(press(click_on("drive", 2, 3)));    // c:
+    app.dispatch(press(click_on("drive", 2, 3)));   // c:
     app.dispatch(release(click_on("file", 3, 3)));  // off it
     EXPECT_TRUE(drive_list().dropped_down());
     EXPECT_TRUE(log.empty());

@@ -279,8 +279,8 @@ TEST_F(ListBoxTest, TheScrollBarArrowsScrollWithoutChangingTheSelection) {
 // Typing the first letters of an entry, through the toolkit as the loop
 // gives it keys. Letters come 200 ms apart; "|" is a pause of 1.5 s.
 TEST_F(ListBoxTest, TypedLettersFindAnEntry) {
-    for (const char* e : {"apple", "Banana", "blueberry", "cherry", "date", "Doom", "doom2", "e1m1",
-                          "2fast"})
+    for (const char* e :
+         {"apple", "Banana", "blueberry", "cherry", "date", "Doom", "doom2", "e1m1", "2fast"})
         list().add_item(e);
     forms::ManualClock clock;
     app.install_clock(clock);

@@ -162,9 +162,15 @@ TEST(AccessCaption, TheFirstMarkedLetterIsTheAccessLetter) {
         unsigned char letter;
     };
     const Case cases[] = {
-        {"&Yes", "Yes", 0, 'Y'},   {"Re&try", "Retry", 2, 'T'}, {"OK", "OK", -1, 0},
-        {"a&&b", "a&b", -1, 0},    {"a&&&b", "a&b", 2, 'B'},    {"end&", "end&", -1, 0},
-        {"&x&y", "xy", 0, 'X'},    {"", "", -1, 0},             {"&\x82t\x82", "\x82t\x82", 0, 0x90},
+        {"&Yes", "Yes", 0, 'Y'},
+        {"Re&try", "Retry", 2, 'T'},
+        {"OK", "OK", -1, 0},
+        {"a&&b", "a&b", -1, 0},
+        {"a&&&b", "a&b", 2, 'B'},
+        {"end&", "end&", -1, 0},
+        {"&x&y", "xy", 0, 'X'},
+        {"", "", -1, 0},
+        {"&\x82t\x82", "\x82t\x82", 0, 0x90},
     };
     for (const Case& c : cases) {
         const AccessCaption parsed = parse_access(c.caption);

@@ -211,8 +211,8 @@ TEST_F(ScrollBarTest, TheWheelMovesByTheSmallChange) {
     forms::Form& f = forms::form("F");
     f.show();
     const auto over = [&](const char* name, int steps) {
-        return Input::wheel_at(f.inner_top() + bar(name).top(), f.inner_left() + bar(name).left() + 5,
-                               steps);
+        return Input::wheel_at(f.inner_top() + bar(name).top(),
+                               f.inner_left() + bar(name).left() + 5, steps);
     };
     app.dispatch(over("big", 1));
     app.dispatch(over("big", 2));
