@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the toolkit costs: drawing a screen of eight overlapping windows into
-// the cell buffer, handling one key, and the bytes that one check-box toggle
-// sends to a terminal.
+// the cell buffer, handling one key, a letter typed in a list of a million
+// entries, a paste into a focused list, and the bytes that one check-box
+// toggle sends to a terminal.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -9,14 +10,17 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <random>
 #include <string>
 
 #include "forms/app.h"
+#include "forms/clock.h"
 #include "forms/control.h"
-#include "terminal/curses_backend.h"
 #include "forms/form.h"
 #include "forms/queue_backend.h"
+#include "terminal/curses_backend.h"
 
 namespace {
 
@@ -112,6 +116,68 @@ void handle_one_key(benchmark::State& state) {
     }
 }
 BENCHMARK(handle_one_key);
+
+// A window with one focused list of `entries` names of eight random letters,
+// and a clock that moves only when told to.
+struct BigList {
+    forms::QueueBackend backend;
+    forms::App app{backend};
+    forms::ManualClock clock;
+    forms::Control* list = nullptr;
+    explicit BigList(int entries) {
+        app.install_clock(clock);
+        app.define(
+            {.name = "Big",
+             .height = 20,
+             .width = 40,
+             .controls = {{.kind = Kind::ListBox, .name = "lst", .height = 18, .width = 38}}});
+        forms::Form& f = app.form("Big");
+        list = &f.control("lst");
+        std::mt19937 rng(1);
+        std::string name(8, ' ');
+        for (int i = 0; i < entries; ++i) {
+            for (char& c : name) c = static_cast<char>('a' + rng() % 26);
+            list->add_item(name);
+        }
+        f.show();
+        f.set_focus(list);
+    }
+};
+
+// The longest a typed letter can take: no entry begins with it, so the whole
+// list is searched, round to where it started, and it beeps.
+void letter_in_a_million_entries(benchmark::State& state) {
+    BigList big(1'000'000);
+    const auto digit = forms::Input::char_of('7');
+    for (auto _ : state) {
+        big.clock.advance(std::chrono::seconds(2));  // each letter a search of its own
+        big.app.dispatch(digit);
+    }
+    state.counters["beeps"] = static_cast<double>(big.backend.beeps);
+}
+BENCHMARK(letter_in_a_million_entries)->Unit(benchmark::kMillisecond);
+
+// 100 kB of text pasted into a focused list of a million entries, each
+// character handled and the screen drawn as the loop does: the first letters
+// find entries until a prefix fails, and the rest search nothing.
+void paste_into_a_focused_list(benchmark::State& state) {
+    BigList big(1'000'000);
+    const std::string words = "The quick brown fox jumps over the lazy dog, 1234567890 times. ";
+    std::string text;
+    while (text.size() < 100'000) text += words;
+    text.resize(100'000);
+    forms::Screen screen;
+    for (auto _ : state) {
+        big.clock.advance(std::chrono::seconds(2));
+        for (const char ch : text) {
+            big.app.dispatch(forms::Input::char_of(static_cast<unsigned char>(ch)));
+            big.app.render(screen);
+        }
+        benchmark::DoNotOptimize(screen);
+    }
+    state.counters["beeps"] = static_cast<double>(big.backend.beeps);
+}
+BENCHMARK(paste_into_a_focused_list)->Unit(benchmark::kMillisecond);
 
 // Everything the terminal has sent, once it has gone quiet.
 std::size_t drain(int master) {

@@ -71,18 +71,19 @@ class ModalScope {
     const MessageBoxWindow* saved_;
 };
 
-// A press remembers what it landed on; the release makes it a click when it
-// lands on the same thing, else nothing happens.
+// A press remembers what it landed on; the release makes it a click, with the
+// press's count of clicks, when it lands on the same thing, else nothing
+// happens.
 template <class Target>
-std::optional<Input> click_of(const Input& in, const Target& target,
-                              std::optional<std::pair<Target, int>>& pressed) {
+std::optional<int> click_of(const Input& in, const Target& target,
+                            std::optional<std::pair<Target, int>>& pressed) {
     if (in.type == Input::Type::Press) {
         pressed.emplace(target, in.clicks);
         return std::nullopt;
     }
     const auto press = std::exchange(pressed, std::nullopt);
     if (!press || !(press->first == target)) return std::nullopt;
-    return Input::click_at(in.row, in.col, press->second);
+    return press->second;
 }
 
 bool is_mouse_button(const Input& in) {
@@ -191,68 +192,70 @@ void App::dispatch(const Input& in) {
             throw ProgramEnd{128 + in.signal};
         case Input::Type::Redraw:
             return;
-        case Input::Type::Key: {
-            if (all_hidden_) return;
-            Form* a = active();
-            if (!a) return;
-            // An open drop-down keeps the keys that the control it belongs to
-            // uses while it has the focus; any other key closes it.
-            if (Control* o = a->open_overlay(); o && o != a->focus()) o->close_overlay();
-            const bool used = a->handle_key(in);
-            if (Control* o = a->open_overlay(); o && (!used || o != a->focus())) o->close_overlay();
-            if (used) return;
-            if (const auto action = bound_action(app_keys, in))
-                cycle_windows(*action == AppAction::NextWindow ? +1 : -1);
+        case Input::Type::Key:
+            key(in);
+            return;
+        case Input::Type::Press:
+        case Input::Type::Release: {
+            const Target target = hit(in.row, in.col);
+            if (const auto clicks = click_of(in, target, pressed_))
+                click(target, in.row, in.col, *clicks);
             return;
         }
-        case Input::Type::Press:
-        case Input::Type::Release:
-            if (const auto c = click_of(in, target_at(in.row, in.col), pressed_)) click(*c);
-            return;
         case Input::Type::Click:
-            click(in);
+            click(hit(in.row, in.col), in.row, in.col, in.clicks);
             return;
         case Input::Type::Wheel:
+            wheel(hit(in.row, in.col), in.row, in.col, in.steps);
             return;
     }
 }
 
-App::PressTarget App::target_at(int row, int col) const {
+// The open layer first, then the active window (its focused control, then
+// the window's own keys), then the toolkit's.
+void App::key(const Input& in) {
+    Form* a = active();
+    if (!a) return;
+    if (layer_ && layer_->key(in)) return;
+    if (a->handle_key(in)) return;
+    if (const auto action = bound_action(app_keys, in))
+        cycle_windows(*action == AppAction::NextWindow ? +1 : -1);
+}
+
+App::Target App::hit(int row, int col) const {
     if (all_hidden_) return {};
-    if (const Form* a = active()) {
-        if (const Control* o = a->open_overlay();
-            o && o->overlay_contains(row - a->inner_top(), col - a->inner_left()))
-            return {a, o, true};
-    }
+    if (layer_ && layer_->contains(row, col)) return {.layer = layer_};
     for (auto it = z_.rbegin(); it != z_.rend(); ++it) {
-        const Form* f = *it;
+        Form* f = *it;
         if (f->contains(row, col))
-            return {f, f->control_at(row - f->inner_top(), col - f->inner_left())};
+            return {.form = f,
+                    .control = f->control_at(row - f->inner_top(), col - f->inner_left())};
     }
     return {};
 }
 
-void App::click(const Input& in) {
-    if (all_hidden_) return;
-    if (Form* a = active()) {
-        if (Control* o = a->open_overlay()) {
-            const int r = in.row - a->inner_top(), c = in.col - a->inner_left();
-            if (o->overlay_contains(r, c)) {
-                o->overlay_click(r, c);
-                return;
-            }
-            o->close_overlay();
-        }
-    }
-    // The window in front at that cell; a click on an inactive one
-    // activates it and acts on what was clicked, as on a desktop.
-    for (auto it = z_.rbegin(); it != z_.rend(); ++it) {
-        Form* f = *it;
-        if (!f->contains(in.row, in.col)) continue;
-        if (f != active()) bring_to_front(*f);
-        f->click(in.row, in.col, in.clicks);
+// A click on an inactive window activates it and acts on what was clicked,
+// as on a desktop.
+void App::click(const Target& target, int row, int col, int clicks) {
+    if (target.layer) {
+        target.layer->click(row, col);
         return;
     }
+    close_layer();
+    if (!target.form) return;
+    if (target.form != active()) bring_to_front(*target.form);
+    if (target.control) target.form->click(*target.control, row, col, clicks);
+}
+
+// The wheel scrolls what is under the pointer, in any window, without
+// activating it.
+void App::wheel(const Target& target, int row, int col, int steps) {
+    if (target.layer) {
+        target.layer->wheel(row, col, steps);
+        return;
+    }
+    close_layer();
+    if (target.control && target.control->usable()) target.control->wheel(steps);
 }
 
 void App::render(Screen& screen) const {
@@ -267,6 +270,7 @@ void App::render(Screen& screen) const {
     if (!all_hidden_) {
         const Form* front = modal_ ? nullptr : active();
         for (const Form* f : z_) f->draw(screen, f == front);
+        if (layer_ && !modal_) layer_->draw(screen);
     }
     if (modal_) {
         modal_->draw(screen, panel(17), panel(16));
@@ -288,9 +292,16 @@ Form* App::active() const {
     return z_.back();
 }
 
-void App::close_overlays() {
-    for (Form* f : z_)
-        if (Control* o = f->open_overlay()) o->close_overlay();
+void App::open_layer(Layer& layer) {
+    layer_ = &layer;
+}
+
+void App::close_layer(const Layer& layer) {
+    if (layer_ == &layer) layer_ = nullptr;
+}
+
+void App::close_layer() {
+    layer_ = nullptr;
 }
 
 void App::bring_to_front(Form& f) {
@@ -298,19 +309,19 @@ void App::bring_to_front(Form& f) {
 }
 
 void App::on_shown(Form& f) {
-    if (z_.empty() || z_.back() != &f) close_overlays();
+    if (z_.empty() || z_.back() != &f) close_layer();
     z_.erase(std::remove(z_.begin(), z_.end(), &f), z_.end());
     z_.push_back(&f);
 }
 
 void App::on_hidden(Form& f) {
-    if (Control* o = f.open_overlay()) o->close_overlay();
+    if (layer_ && &layer_->form() == &f) close_layer();
     z_.erase(std::remove(z_.begin(), z_.end(), &f), z_.end());
 }
 
 void App::cycle_windows(int direction) {
     if (z_.size() < 2) return;
-    close_overlays();
+    close_layer();
     if (direction > 0)
         std::rotate(z_.begin(), z_.begin() + 1, z_.end());  // the back one comes to the front
     else
@@ -318,7 +329,7 @@ void App::cycle_windows(int direction) {
 }
 
 void App::hide_all() {
-    close_overlays();
+    close_layer();
     all_hidden_ = true;
 }
 

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "forms/backend.h"
+#include "forms/clock.h"
 #include "forms/form.h"
 #include "forms/forms.h"
+#include "forms/layer.h"
 #include "forms/screen.h"
 
 namespace dos {
@@ -41,6 +43,11 @@ class App {
 
     Backend& backend() { return *backend_; }
 
+    // The clock the toolkit reads (a steady clock until another is
+    // installed); the installed one must outlive its use.
+    void install_clock(const Clock& clock) { clock_ = &clock; }
+    Clock::time_point now() const { return clock_->now(); }
+
     // Forms that can be loaded by name.
     void define(FormDef def);
     // The form, loaded on first use (load handler run once, before it can be
@@ -61,8 +68,7 @@ class App {
 
     // One input, as the loop handles it (tests drive the toolkit with this).
     // A press and the release that follows it make a click when both land
-    // on the same control (or the same drop-down, or the same bare part of a
-    // window); the click acts on the release.
+    // on the same target (see hit); the click acts on the release.
     void dispatch(const Input& in);
     // Draw the whole screen and hand it to the backend.
     void render(Screen& screen) const;
@@ -92,22 +98,34 @@ class App {
     // the error report gives it ("Command1_Click", "Form_Load").
     void run_handler(const Form& form, const std::string& handler_name, const Handler& h);
 
-    // What a press or release at a screen cell lands on.
-    struct PressTarget {
-        const Form* form = nullptr;
-        const Control* control = nullptr;
-        bool overlay = false;
-        bool operator==(const PressTarget&) const = default;
+    // The layer in front of the windows (a drive list's drop-down): opening
+    // one closes any other; closing acts only on the layer that is open.
+    void open_layer(Layer& layer);
+    void close_layer(const Layer& layer);
+    const Layer* layer() const { return layer_; }
+
+    // What a screen cell is part of: the open layer, else the window in front
+    // there and the control under it inside the window's frame. Every press,
+    // release, click and wheel acts on what this finds.
+    struct Target {
+        Layer* layer = nullptr;
+        Form* form = nullptr;  // nullptr with no layer: the desktop
+        Control* control = nullptr;
+        bool operator==(const Target&) const = default;
     };
+    Target hit(int row, int col) const;
 
   private:
-    PressTarget target_at(int row, int col) const;
-    void click(const Input& in);
+    // A click on a target: the layer takes it, or any layer closes and the
+    // window comes to the front and gives it to the control.
+    void click(const Target& target, int row, int col, int clicks);
+    void wheel(const Target& target, int row, int col, int steps);
+    void key(const Input& in);
     Form& load(const std::string& key, const FormDef& def);
     // Shows the report of an error that no handler trapped and waits for a
     // key; returns the exit status.
     int report_error(const RuntimeError& e);
-    void close_overlays();
+    void close_layer();
 
     Backend* backend_;
     std::unique_ptr<dos::Terminal> terminal_;  // installed into the DOS services
@@ -124,8 +142,11 @@ class App {
     std::string report_;
     bool presented_ = false;
     const MessageBoxWindow* modal_ = nullptr;  // the open message box
+    Layer* layer_ = nullptr;
+    SteadyClock steady_clock_;
+    const Clock* clock_ = &steady_clock_;
     // Where the button went down, and its clicks.
-    std::optional<std::pair<PressTarget, int>> pressed_;
+    std::optional<std::pair<Target, int>> pressed_;
 };
 
 }  // namespace forms

@@ -22,6 +22,17 @@ class CommandButton : public Control {
     std::string caption_;
 };
 
+// A caption with "&" before its access letter: what it shows and where the
+// letter stands. "&&" shows one "&" and marks nothing; a "&" at the end shows
+// as it is; only the first marked letter counts.
+struct AccessCaption {
+    std::string shown;
+    int at = -1;  // index into shown; -1: no access letter
+    // The letter in upper case; 0 when none.
+    unsigned char letter() const;
+};
+AccessCaption parse_access(std::string_view caption);
+
 // The look of a button, shared with the message box. With `access` set, an
 // "&" in the caption marks the next letter as the access letter.
 struct ButtonLook {

@@ -151,6 +151,8 @@ bool Control::key(const Input&) {
 
 void Control::click(int, int, int) {}
 
+void Control::wheel(int) {}
+
 void Control::raise_click() {
     App::current().run_handler(*form_, def_.name + "_Click", def_.click);
 }

@@ -96,21 +96,8 @@ class Control {
     // A left click at (row, col) of the control.
     virtual void click(int row, int col, int clicks);
 
-    // A part drawn over the rest of the form while open (a drive list's
-    // drop-down). The form draws it last, in form-inner coordinates, and gives
-    // it the clicks that land on it; a key or click elsewhere closes it.
-    virtual bool overlay_open() const { return false; }
-    virtual void draw_overlay(Canvas& form_inner) const { (void)form_inner; }
-    virtual bool overlay_contains(int row, int col) const {
-        (void)row;
-        (void)col;
-        return false;
-    }
-    virtual void overlay_click(int row, int col) {
-        (void)row;
-        (void)col;
-    }
-    virtual void close_overlay() {}
+    // The mouse wheel over it: `steps` notches, negative up.
+    virtual void wheel(int steps);
 
   protected:
     [[noreturn]] void unsupported() const;

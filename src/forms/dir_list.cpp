@@ -200,6 +200,11 @@ void DirList::set_list_index(int) {
     unsupported();
 }
 
+std::string_view DirList::search_text(int index) const {
+    const std::size_t cells = static_cast<std::size_t>(rows_[index].level);
+    return std::string_view(view_.entries[index]).substr(std::min(cells, indent_cells) + 1);
+}
+
 bool DirList::key(const Input& in) {
     if (!enabled() || in.type != Input::Type::Key) return false;
     fill();

@@ -41,6 +41,8 @@ class DirList : public ListControl {
 
   private:
     void fill() const override;
+    // A row's own name, without its indent and mark.
+    std::string_view search_text(int index) const override;
 
     struct Row {
         std::string path;  // full DOS path

@@ -5,6 +5,7 @@
 
 #include "dos/cp850.h"
 #include "dos/drives.h"
+#include "forms/app.h"
 #include "forms/form.h"
 #include "forms/key_table.h"
 #include "forms/paint.h"
@@ -41,7 +42,7 @@ DriveList::DriveList(Form& form, const ControlDef& def) : Control(form, def) {
     letters_ = drives.letters();
     const auto it = std::find(letters_.begin(), letters_.end(), drives.current_drive());
     current_ = it == letters_.end() ? 0 : static_cast<int>(it - letters_.begin());
-    for (char l : letters_) drop_.entries.push_back(drive_name(l));
+    for (char l : letters_) drop_.view.entries.push_back(drive_name(l));
 }
 
 std::string DriveList::drive() const {
@@ -70,8 +71,12 @@ int DriveList::list_index() const {
     return letters_.empty() ? -1 : current_;
 }
 
+bool DriveList::dropped_down() const {
+    return App::current().layer() == &drop_;
+}
+
 void DriveList::choose(int index) {
-    open_ = false;
+    App::current().close_layer(drop_);
     if (index < 0 || index >= list_count() || index == current_) return;
     current_ = index;
     raise_change();
@@ -79,33 +84,21 @@ void DriveList::choose(int index) {
 
 void DriveList::open() {
     if (letters_.empty()) return;
-    open_ = true;
-    drop_.index = current_;
-    drop_.reveal(drop_height() - 2);
+    drop_.view.index = current_;
+    drop_.view.reveal(std::min(drop_rows, list_count()));
+    App::current().open_layer(drop_);
 }
 
-int DriveList::drop_height() const {
-    return std::min(drop_rows, list_count()) + 2;
-}
-
-int DriveList::drop_top() const {
-    // Below the row, or above it when the form has no room below.
-    const int below = top() + 1;
-    if (below + drop_height() > form().inner_height() && top() - drop_height() >= 0) {
-        return top() - drop_height();
-    }
-    return below;
+std::optional<int> DriveList::typed(const Input& in, int from) {
+    const auto name = [this](int i) { return std::string_view(drop_.view.entries[i]); };
+    return search_.go(in.ch, App::current().now(), from, list_count(), name);
 }
 
 bool DriveList::key(const Input& in) {
     if (!enabled()) return false;
-    if (open_) {
-        if (drop_.key(in, drop_height(), width())) return true;
-        const auto act = bound_action(open_keys, in);
-        // Any other key closes it and goes on to the form (Tab, F6).
-        open_ = false;
-        if (act == Act::Choose) choose(drop_.index);
-        return act.has_value();
+    if (is_search_letter(in)) {
+        if (const auto to = typed(in, current_)) choose(*to);
+        return true;
     }
     const auto act = bound_action(closed_keys, in);
     if (!act) return false;
@@ -126,39 +119,88 @@ bool DriveList::key(const Input& in) {
     return true;
 }
 
+// The drop-down is opened by a click on the list's row; once open, a click
+// there goes to the drop-down, which closes.
 void DriveList::click(int row, int col, int clicks) {
     (void)row;
     (void)col;
     (void)clicks;
-    if (!enabled()) return;
-    if (open_) {
-        open_ = false;
-    } else {
-        open();
+    if (enabled()) open();
+}
+
+const Form& DriveList::DropDown::form() const {
+    return list_.form();
+}
+
+int DriveList::DropDown::height() const {
+    return std::min(drop_rows, list_.list_count()) + 2;
+}
+
+int DriveList::DropDown::top() const {
+    // Below the row, or above it when the form has no room below.
+    const int below = list_.top() + 1;
+    if (below + height() > form().inner_height() && list_.top() - height() >= 0) {
+        return list_.top() - height();
     }
+    return below;
 }
 
-// The open drop-down takes in its own row too, so that a click there closes
-// it rather than opening it again.
-bool DriveList::overlay_contains(int row, int col) const {
-    if (!open_ || col < left() || col >= left() + width()) return false;
-    return row == top() || (row >= drop_top() && row < drop_top() + drop_height());
+void DriveList::DropDown::close() {
+    App::current().close_layer(*this);
 }
 
-void DriveList::overlay_click(int row, int col) {
-    if (!overlay_contains(row, col)) return;
-    if (row == top()) {
-        open_ = false;
+bool DriveList::DropDown::contains(int row, int col) const {
+    const int r = row - form().inner_top(), c = col - form().inner_left();
+    if (c < list_.left() || c >= list_.left() + list_.width()) return false;
+    return r == list_.top() || (r >= top() && r < top() + height());
+}
+
+// The list keys move the highlight; Enter or Space chooses, Escape closes.
+// Any other key, or any key once the list has lost the focus or been
+// disabled, closes it and goes on to the form (Tab, F6).
+bool DriveList::DropDown::key(const Input& in) {
+    if (!list_.enabled() || form().focus() != &list_) {
+        close();
+        return false;
+    }
+    if (is_search_letter(in)) {
+        if (const auto to = list_.typed(in, view.index)) {
+            view.index = *to;
+            view.reveal(height() - 2);
+        }
+        return true;
+    }
+    if (view.key(in, height(), list_.width())) return true;
+    const auto act = bound_action(open_keys, in);
+    if (act == Act::Choose) {
+        list_.choose(view.index);
+    } else {
+        close();
+    }
+    return act.has_value();
+}
+
+void DriveList::DropDown::click(int row, int col) {
+    const int r = row - form().inner_top(), c = col - form().inner_left();
+    if (r == list_.top()) {
+        close();
         return;
     }
-    if (const auto entry = drop_.click(row - drop_top(), col - left(), drop_height(), width()))
-        choose(*entry);
+    if (const auto entry = view.click(r - top(), c - list_.left(), height(), list_.width()))
+        list_.choose(*entry);
 }
 
-void DriveList::draw_overlay(Canvas& form_inner) const {
-    if (!open_) return;
-    Canvas c = form_inner.sub(drop_top(), left(), drop_height(), width());
-    drop_.draw(c, list_colours(fg(), bg(), true, true));
+void DriveList::DropDown::wheel(int row, int col, int steps) {
+    (void)row;
+    (void)col;
+    view.wheel(steps, height() - 2);
+}
+
+void DriveList::DropDown::draw(Screen& screen) const {
+    const Form& f = form();
+    const Canvas inner(screen, f.inner_top(), f.inner_left(), f.inner_height(), f.inner_width());
+    Canvas c = inner.sub(top(), list_.left(), height(), list_.width());
+    view.draw(c, list_colours(list_.fg(), list_.bg(), true, true));
 }
 
 void DriveList::draw(Canvas& canvas, bool focused) const {

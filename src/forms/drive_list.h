@@ -3,10 +3,13 @@
 // choosing another drive raises the change event at once.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "forms/control.h"
+#include "forms/layer.h"
 #include "forms/list_view.h"
+#include "forms/type_ahead.h"
 
 namespace forms {
 
@@ -27,23 +30,43 @@ class DriveList : public Control {
     bool key(const Input& in) override;
     void click(int row, int col, int clicks) override;
 
-    bool overlay_open() const override { return open_; }
-    void draw_overlay(Canvas& form_inner) const override;
-    bool overlay_contains(int row, int col) const override;
-    void overlay_click(int row, int col) override;
-    void close_overlay() override { open_ = false; }
+    // Whether its drop-down is open.
+    bool dropped_down() const;
 
   private:
+    // The open list of drives, a layer over the form below (or above) the
+    // list's row. Its own row belongs to it too, so that a click there closes
+    // it rather than opening it again.
+    class DropDown : public Layer {
+      public:
+        explicit DropDown(DriveList& list) : list_(list) {}
+        const Form& form() const override;
+        bool contains(int row, int col) const override;
+        void draw(Screen& screen) const override;
+        bool key(const Input& in) override;
+        void click(int row, int col) override;
+        void wheel(int row, int col, int steps) override;
+
+        ListView view;  // the drives, the highlight
+
+      private:
+        // Its rectangle in form-inner coordinates.
+        int top() const;
+        int height() const;
+        void close();
+
+        DriveList& list_;
+    };
+
     void choose(int index);
     void open();
-    // The drop-down's rectangle in form-inner coordinates.
-    int drop_top() const;
-    int drop_height() const;
+    // The drive that a typed letter goes to from `from`, if any.
+    std::optional<int> typed(const Input& in, int from);
 
     std::vector<char> letters_;
     int current_ = 0;  // index into letters_
-    bool open_ = false;
-    ListView drop_;  // the open drop-down, its highlight
+    DropDown drop_{*this};
+    TypeAhead search_;
 };
 
 }  // namespace forms

@@ -165,16 +165,11 @@ void Form::focus_next(int direction) {
 }
 
 Control* Form::control_at(int row, int col) const {
+    if (row < 0 || col < 0 || row >= inner_height() || col >= inner_width()) return nullptr;
     for (auto it = draw_order_.rbegin(); it != draw_order_.rend(); ++it) {
         Control* c = *it;
         if (c->shown() && c->contains(row, col)) return c;
     }
-    return nullptr;
-}
-
-Control* Form::open_overlay() const {
-    for (const auto& c : controls_)
-        if (c->overlay_open()) return c.get();
     return nullptr;
 }
 
@@ -219,12 +214,6 @@ void Form::draw(Screen& screen, bool active) const {
         Canvas canvas = canvas_of(screen, *c);
         c->draw(canvas, active && c == focus_ && c->can_focus());
     }
-    if (active) {
-        if (const Control* o = open_overlay()) {
-            Canvas inner(screen, inner_top(), inner_left(), inner_height(), inner_width());
-            o->draw_overlay(inner);
-        }
-    }
 }
 
 bool Form::handle_key(const Input& in) {
@@ -235,13 +224,10 @@ bool Form::handle_key(const Input& in) {
     return true;
 }
 
-void Form::click(int row, int col, int clicks) {
-    const int r = row - inner_top(), c = col - inner_left();
-    if (r < 0 || c < 0 || r >= inner_height() || c >= inner_width()) return;
-    Control* target = control_at(r, c);
-    if (!target || !target->usable()) return;
-    if (target->can_focus()) focus_ = target;
-    target->click(r - target->top(), c - target->left(), clicks);
+void Form::click(Control& c, int row, int col, int clicks) {
+    if (!c.usable()) return;
+    if (c.can_focus()) focus_ = &c;
+    c.click(row - inner_top() - c.top(), col - inner_left() - c.left(), clicks);
 }
 
 }  // namespace forms

@@ -62,13 +62,13 @@ class Form {
     // Input for the active form: the focused control first, then the form;
     // true when either used the key.
     bool handle_key(const Input& in);
-    void click(int row, int col, int clicks);  // screen coordinates
+    // A click at a screen cell on one of its controls: a usable one takes the
+    // focus when it can, and the click.
+    void click(Control& c, int row, int col, int clicks);
 
     // The visible control at (row, col) of the inner area, the innermost
-    // where controls overlap; nullptr when none.
+    // where controls overlap; nullptr when none, or outside the inner area.
     Control* control_at(int row, int col) const;
-    // The control whose overlay is open, if any.
-    Control* open_overlay() const;
     // The canvas that `c` draws in (clipped to its container's inside).
     Canvas canvas_of(Screen& screen, const Control& c) const;
 

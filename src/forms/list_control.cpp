@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/list_control.h"
 
+#include "forms/app.h"
+
 namespace forms {
 
 int ListControl::list_count() const {
@@ -33,13 +35,25 @@ void ListControl::draw(Canvas& canvas, bool focused) const {
 
 bool ListControl::key(const Input& in) {
     fill();
-    return enabled() && view_.key(in, height(), width());
+    if (!enabled()) return false;
+    if (!is_search_letter(in)) return view_.key(in, height(), width());
+    const auto name = [this](int i) { return search_text(i); };
+    if (const auto to = search_.go(in.ch, App::current().now(), view_.index, view_.count(), name)) {
+        view_.index = *to;
+        view_.reveal(ListView::rows_of(height(), width()));
+    }
+    return true;
 }
 
 void ListControl::click(int row, int col, int clicks) {
     (void)clicks;
     fill();
     if (enabled()) view_.click(row, col, height(), width());
+}
+
+void ListControl::wheel(int steps) {
+    fill();
+    view_.wheel(steps, ListView::rows_of(height(), width()));
 }
 
 }  // namespace forms

@@ -89,6 +89,13 @@ void ListView::scroll(int delta, int rows) {
     top = std::clamp(first_shown(rows) + delta, 0, last_top(rows));
 }
 
+void ListView::wheel(int steps, int rows) {
+    constexpr long entries_per_step = 3;
+    const long delta = std::clamp(steps * entries_per_step, -static_cast<long>(count()),
+                                  static_cast<long>(count()));
+    scroll(static_cast<int>(delta), rows);
+}
+
 bool ListView::key(const Input& in, int height, int width) {
     if (in.type != Input::Type::Key) return false;
     const int rows = rows_of(height, width);

@@ -69,6 +69,8 @@ class ListView {
     // Scroll the view without moving the highlight (the scroll bar's arrows
     // and track).
     void scroll(int delta, int rows);
+    // The wheel: three entries a notch (negative up), the highlight kept.
+    void wheel(int steps, int rows);
 
     // What every list does with a key and a click in a control height x
     // width. A navigation key moves the highlight (true when it was one); a

@@ -52,11 +52,6 @@ constexpr int max_text_width = 66;  // the window stays inside the screen with i
 constexpr int min_width = 24;
 constexpr int button_gap = 2;
 
-int visible_length(std::string_view caption) {
-    return static_cast<int>(
-        caption.size() - static_cast<std::size_t>(std::count(caption.begin(), caption.end(), '&')));
-}
-
 }  // namespace
 
 MessageBoxWindow::MessageBoxWindow(std::string_view text, int set, std::string_view title)
@@ -73,12 +68,9 @@ MessageBoxWindow::MessageBoxWindow(std::string_view text, int set, std::string_v
     int buttons_width = 0;
     for (const ButtonDef& b : bs.buttons) {
         // Room for the frame and the focus marks around the caption.
-        const int w = std::max(10, visible_length(b.caption) + 6);
-        unsigned char access = 0;
-        const std::string_view cap = b.caption;
-        if (const auto amp = cap.find('&'); amp != std::string_view::npos && amp + 1 < cap.size())
-            access = dos::cp850_upper(static_cast<unsigned char>(cap[amp + 1]));
-        buttons_.push_back({b.caption, b.code, 0, w, access});
+        const AccessCaption caption = parse_access(b.caption);
+        const int w = std::max(10, static_cast<int>(caption.shown.size()) + 6);
+        buttons_.push_back({b.caption, b.code, 0, w, caption.letter()});
         buttons_width += w;
     }
     buttons_width += button_gap * (static_cast<int>(buttons_.size()) - 1);
@@ -100,15 +92,17 @@ MessageBoxWindow::MessageBoxWindow(std::string_view text, int set, std::string_v
     }
 }
 
+int MessageBoxWindow::button_at(int row, int col) const {
+    const int r = row - top_ - button_row(), c = col - left_;
+    if (r < 0 || r >= 3) return 0;
+    for (const Button& b : buttons_)
+        if (c >= b.col && c < b.col + b.width) return b.code;
+    return 0;
+}
+
 int MessageBoxWindow::handle(const Input& in) {
     const int n = static_cast<int>(buttons_.size());
-    if (in.type == Input::Type::Click) {
-        const int r = in.row - top_ - button_row(), c = in.col - left_;
-        if (r < 0 || r >= 3) return 0;
-        for (const Button& b : buttons_)
-            if (c >= b.col && c < b.col + b.width) return b.code;
-        return 0;
-    }
+    if (in.type == Input::Type::Click) return button_at(in.row, in.col);
     if (in.type != Input::Type::Key) return 0;
     if (const auto action = bound_action(box_keys, in)) {
         switch (*action) {

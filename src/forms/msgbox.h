@@ -30,6 +30,8 @@ class MessageBoxWindow {
     int handle(const Input& in);
 
     void draw(Screen& screen, int title_fg, int title_bg) const;
+    // The code of the button at a screen cell, 0 when none.
+    int button_at(int row, int col) const;
 
     int top() const { return top_; }
     int left() const { return left_; }

@@ -57,53 +57,78 @@ void aligned_text(Canvas& canvas, int row, std::string_view s, Align align, int 
     canvas.text(row, aligned_col(static_cast<int>(shown.size()), w, align), shown, fg, bg);
 }
 
+namespace {
+
+// A word of a line of text, and the blanks that stand before it.
+struct Word {
+    std::size_t gap;
+    std::string_view text;
+};
+
+// The lines of a text, at "\r\n", "\n" or "\r"; a break at the end leaves an
+// empty last line.
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> out;
+    for (;;) {
+        const std::size_t end = text.find_first_of("\r\n");
+        out.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) return out;
+        text.remove_prefix(end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1));
+    }
+}
+
+// The words of one line; the blanks after the last word are dropped.
+std::vector<Word> words_of(std::string_view line) {
+    std::vector<Word> words;
+    for (std::size_t i = 0;;) {
+        const std::size_t start = line.find_first_not_of(' ', i);
+        if (start == std::string_view::npos) return words;
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        words.push_back({start - i, line.substr(start, end - start)});
+        i = end;
+    }
+}
+
+// Puts a word after `gap` blanks on the line being filled, or starts a new
+// line for it; a word longer than a line is cut into pieces of a line each.
+void place(std::string_view word, std::size_t gap, std::size_t width, std::string& line,
+           std::vector<std::string>& lines) {
+    while (!word.empty()) {
+        if (line.size() + gap + word.size() <= width) {
+            line.append(gap, ' ');
+            line += word;
+            return;
+        }
+        if (line.empty()) {
+            lines.emplace_back(word.substr(0, width));
+            word.remove_prefix(std::min(width, word.size()));
+        } else {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        gap = 0;
+    }
+}
+
+// Fills lines of `width` cells with the words of one line of the text. Blanks
+// between words stay as the text has them; the blanks at which a line breaks
+// are dropped, and an indent keeps room for at least one character.
+void fill(const std::vector<Word>& words, std::size_t width, std::vector<std::string>& lines) {
+    std::string line;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::size_t gap = i == 0 ? std::min(words[i].gap, width - 1) : words[i].gap;
+        place(words[i].text, gap, width, line, lines);
+    }
+    if (!line.empty() || words.empty()) lines.push_back(std::move(line));
+}
+
+}  // namespace
+
 std::vector<std::string> wrap(std::string_view text, int width) {
     std::vector<std::string> lines;
     if (width < 1) return lines;
-    const auto w = static_cast<std::size_t>(width);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view para = text.substr(start, end - start);
-        // Blanks inside a line stay as the text has them; only the run of
-        // blanks at which a line breaks is dropped.
-        std::string line;
-        std::size_t i = 0;
-        bool any = false;
-        while (i < para.size()) {
-            const std::size_t gap_start = i;
-            while (i < para.size() && para[i] == ' ') ++i;
-            if (i >= para.size()) break;
-            std::size_t gap = i - gap_start;
-            std::size_t j = para.find(' ', i);
-            if (j == std::string_view::npos) j = para.size();
-            std::string_view word = para.substr(i, j - i);
-            if (!any) gap = std::min(gap, w - 1);  // a paragraph's indent
-            while (!word.empty()) {
-                if (line.size() + gap + word.size() <= w) {
-                    line.append(gap, ' ');
-                    line += word;
-                    word = {};
-                } else if (line.empty()) {
-                    line = word.substr(0, w);
-                    word.remove_prefix(std::min(w, word.size()));
-                    lines.push_back(std::move(line));
-                    line.clear();
-                } else {
-                    lines.push_back(std::move(line));
-                    line.clear();
-                }
-                gap = 0;
-            }
-            any = true;
-            i = j;
-        }
-        if (!line.empty() || !any) lines.push_back(std::move(line));
-        if (end >= text.size()) break;
-        start =
-            end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-    }
+    for (const std::string_view line : lines_of(text))
+        fill(words_of(line), static_cast<std::size_t>(width), lines);
     return lines;
 }
 

@@ -107,6 +107,11 @@ void ScrollBar::click(int row, int col, int clicks) {
     }
 }
 
+void ScrollBar::wheel(int steps) {
+    const long delta = std::clamp(static_cast<long>(steps) * small_, -65536L, 65536L);
+    step(static_cast<int>(delta));
+}
+
 void ScrollBar::draw(Canvas& canvas, bool focused) const {
     // The focused bar stands out whole, in the focus colours, as a focused
     // caption does; the cursor stands on its thumb.

@@ -23,6 +23,8 @@ class ScrollBar : public Control {
     void draw(Canvas& canvas, bool focused) const override;
     bool key(const Input& in) override;
     void click(int row, int col, int clicks) override;
+    // One small change a notch: up or left toward min, as the arrows go.
+    void wheel(int steps) override;
 
     // The track cell of the thumb, 0 to track length - 1.
     int thumb() const;

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../dos/scratch.h"
 #include "dos/drives.h"
+#include "dos/error_of.h"
 #include "forms/app.h"
+#include "forms/clock.h"
 #include "forms/dir_list.h"
 #include "forms/drive_list.h"
 #include "forms/file_list.h"
@@ -21,11 +24,11 @@
 
 namespace {
 
+using dos_test::error_of;
 using forms::ErrorCode;
 using forms::Input;
 using forms::Key;
 using forms::Kind;
-using forms::testing::error_of;
 
 // C: holds the working directory \home\ann\doom; D: is mapped to a folder
 // that does not exist (a drive without a disk); E: is a second disk.
@@ -45,50 +48,36 @@ dos::Drives make_drives(const dos_test::ScratchDir& tree) {
                        tree / "c/home/ann/doom");
 }
 
+// A file-picker window as the pickers lay it out: a file list, a drive list
+// and a directory list, with the handlers given.
+forms::FormDef picker(const std::string& name, forms::Handler drive_change,
+                      forms::Handler dir_change) {
+    // clang-format off
+    return {
+        .name = name, .height = 18, .width = 45, .caption = name,
+        .controls = {
+            {.kind = Kind::FileList,  .name = "file",  .row = 2, .col = 3,  .height = 11, .width = 18, .tab_index = 0, .pattern = "*.WAD"},
+            {.kind = Kind::DriveList, .name = "drive", .row = 1, .col = 22, .height = 1,  .width = 19, .tab_index = 1, .change = std::move(drive_change)},
+            {.kind = Kind::DirList,   .name = "dir",   .row = 2, .col = 22, .height = 11, .width = 19, .tab_index = 2, .change = std::move(dir_change)},
+        }};
+    // clang-format on
+}
+
 class ListsTest : public testing::Test {
   protected:
     ListsTest() {
         dos::Drives::install(&drives);
-        app.define({.name = "P",
-                    .row = 0,
-                    .col = 0,
-                    .height = 18,
-                    .width = 45,
-                    .caption = "P",
-                    .controls = {
-                        {.kind = Kind::FileList,
-                         .name = "file",
-                         .row = 2,
-                         .col = 3,
-                         .height = 11,
-                         .width = 18,
-                         .tab_index = 0,
-                         .pattern = "*.WAD"},
-                        {.kind = Kind::DriveList,
-                         .name = "drive",
-                         .row = 1,
-                         .col = 22,
-                         .height = 1,
-                         .width = 19,
-                         .tab_index = 1,
-                         .change = [this] { log.push_back("drive " + c("drive").drive()); }},
-                        {.kind = Kind::DirList,
-                         .name = "dir",
-                         .row = 2,
-                         .col = 22,
-                         .height = 11,
-                         .width = 19,
-                         .tab_index = 2,
-                         .change =
-                             [this] {
-                                 log.push_back("dir " + c("dir").path() + " " +
-                                               std::to_string(c("dir").list_count()));
-                             }},
-                    }});
+        app.define(picker(
+            "P", [this] { log.push_back("drive " + c("drive").drive()); },
+            [this] {
+                log.push_back("dir " + c("dir").path() + " " +
+                              std::to_string(c("dir").list_count()));
+            }));
     }
     ~ListsTest() override { dos::Drives::install(nullptr); }
 
     forms::Control& c(const char* name) { return forms::control("P", name); }
+    forms::DriveList& drive_list() { return static_cast<forms::DriveList&>(c("drive")); }
     std::vector<std::string> entries(const char* name) {
         std::vector<std::string> out;
         for (int i = 0; i < c(name).list_count(); ++i) out.push_back(c(name).list(i));
@@ -160,7 +149,7 @@ TEST_F(ListsTest, TheDropDownOpensOverTheFormAndChoosesADrive) {
     forms::form("P").show();
     c("drive").set_focus();
     press(Key::Enter);
-    ASSERT_TRUE(c("drive").overlay_open());
+    ASSERT_TRUE(drive_list().dropped_down());
     app.present();
     // The drives in a frame below the row, over the directory list.
     forms::Form& f = forms::form("P");
@@ -172,25 +161,51 @@ TEST_F(ListsTest, TheDropDownOpensOverTheFormAndChoosesADrive) {
     press(Key::Down);
     EXPECT_TRUE(log.empty());  // moving in the drop-down chooses nothing yet
     press(Key::Enter);
-    EXPECT_FALSE(c("drive").overlay_open());
+    EXPECT_FALSE(drive_list().dropped_down());
     EXPECT_EQ(log, std::vector<std::string>{"drive d:"});
 
     press(Key::Enter);
     press(Key::Down);
     press(Key::Escape);
-    EXPECT_FALSE(c("drive").overlay_open());
+    EXPECT_FALSE(drive_list().dropped_down());
     EXPECT_EQ(c("drive").drive(), "d:");
     EXPECT_EQ(log.size(), 1u);
 
     app.dispatch(click_on("drive", 0, 5));
-    ASSERT_TRUE(c("drive").overlay_open());
+    ASSERT_TRUE(drive_list().dropped_down());
     app.dispatch(click_on("drive", 0, 5));  // a second click on the row closes it
-    EXPECT_FALSE(c("drive").overlay_open());
+    EXPECT_FALSE(drive_list().dropped_down());
     app.dispatch(click_on("drive", 0, 5));
     app.dispatch(click_on("drive", 4, 3));  // the third drive of the drop-down
-    EXPECT_FALSE(c("drive").overlay_open());
+    EXPECT_FALSE(drive_list().dropped_down());
     EXPECT_EQ(c("drive").drive(), "e:");
     EXPECT_EQ(log.back(), "drive e:");
+}
+
+// The drop-down is one target for the mouse: a press on one of its drives
+// and the release on another choose the one under the release; a release
+// off it does nothing and leaves it open.
+TEST_F(ListsTest, PressAndReleaseOnTheDropDown) {
+    forms::form("P").show();
+    const auto press = [](Input in) {
+        in.type = Input::Type::Press;
+        return in;
+    };
+    const auto release = [](Input in) {
+        in.type = Input::Type::Release;
+        return in;
+    };
+    app.dispatch(press(click_on("drive", 0, 5)));
+    app.dispatch(release(click_on("drive", 0, 5)));
+    ASSERT_TRUE(drive_list().dropped_down());
+    app.dispatch(press(click_on("drive", 2, 3)));   // c:
+    app.dispatch(release(click_on("file", 3, 3)));  // off it
+    EXPECT_TRUE(drive_list().dropped_down());
+    EXPECT_TRUE(log.empty());
+    app.dispatch(press(click_on("drive", 2, 3)));
+    app.dispatch(release(click_on("drive", 4, 3)));  // e:
+    EXPECT_FALSE(drive_list().dropped_down());
+    EXPECT_EQ(log, std::vector<std::string>{"drive e:"});
 }
 
 // --- directory list
@@ -441,42 +456,79 @@ TEST_F(ListsTest, AClickSelectsAFile) {
     EXPECT_EQ(s.at(2, 1).bg, 3);
 }
 
+// Typing in the pickers' lists: the file list and the directory list move
+// their highlight to the name typed (a directory by its own name, not its
+// indent or mark, and without opening it); the drive list chooses the drive,
+// and in its open drop-down moves the highlight until Enter chooses it.
+TEST_F(ListsTest, TypedLettersFindEntriesInEveryList) {
+    forms::ManualClock clock;
+    app.install_clock(clock);
+    forms::form("P").show();
+    const auto type = [&](const char* name, const char* letters) {
+        c(name).set_focus();
+        clock.advance(std::chrono::seconds(2));
+        for (const char* l = letters; *l; ++l) {
+            app.dispatch(Input::char_of(static_cast<unsigned char>(*l)));
+            clock.advance(std::chrono::milliseconds(100));
+        }
+    };
+    type("file", "E");
+    EXPECT_EQ(c("file").filename(), "e1.wad");
+    type("dir", "z");
+    EXPECT_EQ(c("dir").list_index(), 6);  // Zeta
+    type("dir", "an");
+    EXPECT_EQ(c("dir").list_index(), 2);  // ann
+    type("dir", "c");
+    EXPECT_EQ(c("dir").list_index(), 0);  // C:\ itself
+    EXPECT_EQ(c("dir").path(), "C:\\home\\ann\\doom");
+    const int beeps = backend.beeps;
+    type("drive", "q");
+    EXPECT_EQ(backend.beeps, beeps + 1);
+    type("drive", "e");
+    EXPECT_EQ(log, std::vector<std::string>{"drive e:"});
+    press(Key::Enter);
+    ASSERT_TRUE(drive_list().dropped_down());
+    type("drive", "c");
+    EXPECT_TRUE(drive_list().dropped_down());
+    EXPECT_EQ(log.size(), 1u);
+    press(Key::Enter);
+    EXPECT_EQ(log.back(), "drive c:");
+    EXPECT_TRUE(log.size() == 2 && !drive_list().dropped_down());
+}
+
+// The wheel scrolls the list under the pointer; a drive list's choice never
+// changes by it, open or shut.
+TEST_F(ListsTest, TheWheelScrollsListsButNeverChoosesADrive) {
+    for (int i = 0; i < 20; ++i) tree.file("c/home/ann/doom/f" + std::to_string(i + 10) + ".wad");
+    forms::Form& f = forms::form("P");
+    f.show();
+    const auto wheel = [&](const char* name, int row, int steps) {
+        const Input at = click_on(name, row, 3);
+        app.dispatch(Input::wheel_at(at.row, at.col, steps));
+    };
+    wheel("file", 2, 1);
+    EXPECT_EQ(drawn("file", false).text_at(1, 1, 7), "f11.wad");  // after DOOM.WAD, e1.wad, f10
+    wheel("file", 2, 1);
+    EXPECT_EQ(drawn("file", false).text_at(1, 1, 7), "f14.wad");
+    EXPECT_EQ(c("file").filename(), "");
+    wheel("drive", 0, 1);
+    EXPECT_EQ(c("drive").drive(), "c:");
+    app.dispatch(click_on("drive", 0, 5));
+    ASSERT_TRUE(drive_list().dropped_down());
+    wheel("drive", 2, 1);
+    EXPECT_TRUE(drive_list().dropped_down());
+    EXPECT_EQ(c("drive").drive(), "c:");
+    wheel("file", 2, 1);  // elsewhere: the drop-down closes
+    EXPECT_FALSE(drive_list().dropped_down());
+    EXPECT_TRUE(log.empty());
+}
+
 // --- together, as a file-picker window wires them
 
 TEST_F(ListsTest, ADriveChangeMovesTheDirectoryListAndItsFileListAtOnce) {
-    app.define(
-        {.name = "W",
-         .height = 18,
-         .width = 45,
-         .controls = {
-             {.kind = Kind::FileList,
-              .name = "file",
-              .row = 2,
-              .col = 3,
-              .height = 11,
-              .width = 18,
-              .pattern = "*.WAD"},
-             {.kind = Kind::DriveList,
-              .name = "drive",
-              .row = 1,
-              .col = 22,
-              .height = 1,
-              .width = 19,
-              .tab_index = 1,
-              .change =
-                  [] {
-                      forms::control("W", "dir").set_path(forms::control("W", "drive").drive());
-                  }},
-             {.kind = Kind::DirList,
-              .name = "dir",
-              .row = 2,
-              .col = 22,
-              .height = 11,
-              .width = 19,
-              .tab_index = 2,
-              .change =
-                  [] { forms::control("W", "file").set_path(forms::control("W", "dir").path()); }},
-         }});
+    app.define(picker(
+        "W", [] { forms::control("W", "dir").set_path(forms::control("W", "drive").drive()); },
+        [] { forms::control("W", "file").set_path(forms::control("W", "dir").path()); }));
     forms::control("W", "drive").set_drive("E:");
     EXPECT_EQ(forms::control("W", "dir").path(), "E:\\");
     EXPECT_EQ(forms::control("W", "file").list(0), "x.wad");
@@ -489,7 +541,7 @@ TEST_F(ListsTest, DisabledListsAreGreyAndIgnoreTheUser) {
             EXPECT_FALSE(c(name).key(Input::key_of(k))) << name;
         }
         c(name).click(1, 2, 2);
-        EXPECT_FALSE(c(name).overlay_open());
+        EXPECT_EQ(app.layer(), nullptr) << name;
         const forms::Screen s = drawn(name, false);
         EXPECT_EQ(s.at(0, 0).fg, 8) << name;
         EXPECT_EQ(s.at(0, c(name).width() - 1).fg, 8) << name;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Focus and tab order inside a window; z-order, activation and the windows
 // taken off the screen and brought back.
+#include "forms/drive_list.h"
 #include "toolkit.h"
 
 namespace forms::testing {
@@ -261,28 +262,28 @@ TEST_F(Toolkit, AnOpenDropDownClosesOnAnyOtherInput) {
          .controls = {{.kind = Kind::DriveList, .name = "drive", .width = 10, .tab_index = 0},
                       button("go", 6, 0, 1, note("go"))}});
     app.form("P").show();
-    Control& drive = ctl("P", "drive");
+    auto& drive = static_cast<DriveList&>(ctl("P", "drive"));
     click(1, 2);
-    ASSERT_TRUE(drive.overlay_open());
+    ASSERT_TRUE(drive.dropped_down());
     click(1 + 6 + 1, 1 + 2);  // the button, beside the drop-down
-    EXPECT_FALSE(drive.overlay_open());
+    EXPECT_FALSE(drive.dropped_down());
     EXPECT_EQ(log, std::vector<std::string>{"go"});
     EXPECT_EQ(focused("P"), "go");
 
     click(1, 2);
-    ASSERT_TRUE(drive.overlay_open());
+    ASSERT_TRUE(drive.dropped_down());
     EXPECT_EQ(focused("P"), "drive");
     press(Key::Tab);
-    EXPECT_FALSE(drive.overlay_open());
+    EXPECT_FALSE(drive.dropped_down());
     EXPECT_EQ(focused("P"), "go");
 
     app.define({.name = "Q", .row = 15, .height = 5, .width = 10});
     app.form("Q").show();
     app.form("P").show();
     click(1, 2);
-    ASSERT_TRUE(drive.overlay_open());
+    ASSERT_TRUE(drive.dropped_down());
     press(Key::F6);
-    EXPECT_FALSE(drive.overlay_open());
+    EXPECT_FALSE(drive.dropped_down());
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "dos/error_of.h"
 #include "forms/app.h"
+#include "forms/clock.h"
 #include "forms/form.h"
 #include "forms/list_view.h"
 #include "forms/queue_backend.h"
@@ -69,7 +72,7 @@ class ListBoxTest : public testing::Test {
 };
 
 int code_of(const std::function<void()>& f) {
-    return static_cast<int>(forms::testing::error_of(f));
+    return static_cast<int>(dos_test::error_of(f));
 }
 
 TEST_F(ListBoxTest, StartsEmptyWithNothingSelected) {
@@ -161,7 +164,7 @@ TEST_F(ListBoxTest, NavigationKeys) {
         EXPECT_EQ(list().list_index(), c.to) << "from " << c.from << " key " << int(c.key);
     }
     EXPECT_FALSE(list().key(forms::Input::key_of(Key::Tab)));
-    EXPECT_FALSE(list().key(forms::Input::char_of('a')));
+    EXPECT_FALSE(list().key(forms::Input::char_of('!')));  // letters find entries: below
 }
 
 TEST_F(ListBoxTest, KeysOnAnEmptyListSelectNothing) {
@@ -271,6 +274,104 @@ TEST_F(ListBoxTest, TheScrollBarArrowsScrollWithoutChangingTheSelection) {
     EXPECT_EQ(drawn(false).text_at(1, 1, 2), "e2");
     list().click(1, 19, 1);  // the up arrow
     EXPECT_EQ(drawn(false).text_at(1, 1, 2), "e1");
+}
+
+// Typing the first letters of an entry, through the toolkit as the loop
+// gives it keys. Letters come 200 ms apart; "|" is a pause of 1.5 s.
+TEST_F(ListBoxTest, TypedLettersFindAnEntry) {
+    for (const char* e :
+         {"apple", "Banana", "blueberry", "cherry", "date", "Doom", "doom2", "e1m1", "2fast"})
+        list().add_item(e);
+    forms::ManualClock clock;
+    app.install_clock(clock);
+    forms::form("F").show();
+    forms::form("F").set_focus(&list());
+    struct Case {
+        const char* what;
+        int from;
+        const char* typed;
+        int to;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"the first entry with the letter", -1, "b", 1, 0},
+        {"ignoring case", -1, "B", 1, 0},
+        {"the same letter again: the next one", 1, "b", 2, 0},
+        {"again and again", -1, "bbb", 1, 0},
+        {"a letter alone goes past the current entry", 4, "d", 5, 0},
+        {"wrapping", 7, "a", 0, 0},
+        {"wrapping back to the same letter", 2, "b", 1, 0},
+        {"a digit", -1, "2", 8, 0},
+        {"a prefix", -1, "doom2", 6, 0},
+        {"a prefix is searched from the current entry on", -1, "do", 5, 0},
+        {"upper and lower case mixed", -1, "DoO", 5, 0},
+        {"letters and digits", -1, "e1", 7, 0},
+        {"no entry: a beep, nothing moves", 3, "x", 3, 1},
+        {"a failed prefix beeps once and the letters after it do nothing", -1, "dxoo", 4, 1},
+        {"after a pause, a new search", -1, "dx|c", 3, 1},
+        {"a pause ends the prefix", -1, "d|o", 4, 1},
+        {"the only entry with the letter stays", 0, "a", 0, 0},
+    };
+    for (const Case& c : cases) {
+        list().set_list_index(c.from);
+        clock.advance(std::chrono::seconds(2));
+        const int beeps = backend.beeps;
+        for (const char* t = c.typed; *t; ++t) {
+            if (*t == '|') {
+                clock.advance(std::chrono::milliseconds(1500));
+                continue;
+            }
+            app.dispatch(forms::Input::char_of(static_cast<unsigned char>(*t)));
+            clock.advance(std::chrono::milliseconds(200));
+        }
+        EXPECT_EQ(list().list_index(), c.to) << c.what;
+        EXPECT_EQ(backend.beeps - beeps, c.beeps) << c.what;
+    }
+    // An empty list beeps; Alt with a letter is not for the list.
+    list().clear();
+    clock.advance(std::chrono::seconds(2));
+    const int beeps = backend.beeps;
+    app.dispatch(forms::Input::char_of('a'));
+    EXPECT_EQ(backend.beeps, beeps + 1);
+    EXPECT_FALSE(list().key(forms::Input::char_of('a', true)));
+}
+
+TEST_F(ListBoxTest, TheFoundEntryIsScrolledIntoSight) {
+    fill(12);
+    forms::form("F").show();
+    forms::form("F").set_focus(&list());
+    list().add_item("zebra");
+    app.dispatch(forms::Input::char_of('z'));
+    EXPECT_EQ(list().text(), "zebra");
+    EXPECT_EQ(drawn(true).text_at(5, 1, 5), "zebra");
+}
+
+// The wheel over a list scrolls it three entries a notch and leaves the
+// selection, in an inactive window too, which stays behind.
+TEST_F(ListBoxTest, TheWheelScrollsTheListUnderThePointer) {
+    fill(12);
+    list().set_list_index(1);
+    forms::Form& f = forms::form("F");
+    f.show();
+    const int row = f.inner_top() + 1 + 2, col = f.inner_left() + 2 + 3;
+    struct Step {
+        int steps;
+        const char* first;  // the first entry shown afterwards
+    };
+    const Step steps[] = {{1, "e3"}, {1, "e6"}, {-1, "e3"}, {5, "e7"}, {-9, "e0"}};
+    for (const Step& st : steps) {
+        app.dispatch(forms::Input::wheel_at(row, col, st.steps));
+        EXPECT_EQ(drawn(false).text_at(1, 1, 2), st.first) << st.steps;
+        EXPECT_EQ(list().list_index(), 1) << st.steps;
+    }
+    app.define({.name = "G", .row = 15, .height = 5, .width = 10});
+    app.form("G").show();
+    app.dispatch(forms::Input::wheel_at(row, col, 1));
+    EXPECT_EQ(drawn(false).text_at(1, 1, 2), "e3");
+    EXPECT_EQ(app.active(), &app.form("G"));
+    list().set_enabled(false);
+    app.dispatch(forms::Input::wheel_at(row, col, 1));
+    EXPECT_EQ(drawn(false).text_at(1, 1, 2), "e3");
 }
 
 TEST_F(ListBoxTest, ADisabledListIsGreyAndIgnoresTheUser) {

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "forms/command_button.h"
 #include "toolkit.h"
 
 namespace forms::testing {
@@ -145,6 +146,38 @@ TEST_F(MessageBox, QuitWhileOpenEndsTheProgramAsInTheLoop) {
     app.define({.name = "Main", .visible = true, .load = [] { forms::msgbox("x", mb_ok, "t"); }});
     backend.push(Input{.type = Input::Type::Quit, .signal = 15});
     EXPECT_EQ(app.run("Main"), 128 + 15);
+}
+
+}  // namespace
+}  // namespace forms::testing
+
+namespace forms::testing {
+namespace {
+
+TEST(AccessCaption, TheFirstMarkedLetterIsTheAccessLetter) {
+    struct Case {
+        const char* caption;
+        const char* shown;
+        int at;
+        unsigned char letter;
+    };
+    const Case cases[] = {
+        {"&Yes", "Yes", 0, 'Y'},
+        {"Re&try", "Retry", 2, 'T'},
+        {"OK", "OK", -1, 0},
+        {"a&&b", "a&b", -1, 0},
+        {"a&&&b", "a&b", 2, 'B'},
+        {"end&", "end&", -1, 0},
+        {"&x&y", "xy", 0, 'X'},
+        {"", "", -1, 0},
+        {"&\x82t\x82", "\x82t\x82", 0, 0x90},
+    };
+    for (const Case& c : cases) {
+        const AccessCaption parsed = parse_access(c.caption);
+        EXPECT_EQ(parsed.shown, c.shown) << c.caption;
+        EXPECT_EQ(parsed.at, c.at) << c.caption;
+        EXPECT_EQ(parsed.letter(), c.letter) << c.caption;
+    }
 }
 
 }  // namespace

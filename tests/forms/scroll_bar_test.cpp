@@ -205,6 +205,26 @@ TEST_F(ScrollBarTest, EachSlotOfAnEightRowBarHasARowOfItsOwn) {
     EXPECT_EQ(rows.size(), 6u);
 }
 
+// The wheel over a bar: one small change a notch, up toward min, down toward
+// max, within the range; each move raises change.
+TEST_F(ScrollBarTest, TheWheelMovesByTheSmallChange) {
+    forms::Form& f = forms::form("F");
+    f.show();
+    const auto over = [&](const char* name, int steps) {
+        return Input::wheel_at(f.inner_top() + bar(name).top(),
+                               f.inner_left() + bar(name).left() + 5, steps);
+    };
+    app.dispatch(over("big", 1));
+    app.dispatch(over("big", 2));
+    app.dispatch(over("big", -1));
+    app.dispatch(over("h", -3));  // at min already
+    app.dispatch(over("big", 40));
+    EXPECT_EQ(seen, (std::vector<int>{55, 65, 60, 100}));
+    bar("big").set_enabled(false);
+    app.dispatch(over("big", -1));
+    EXPECT_EQ(bar("big").value(), 100);
+}
+
 TEST_F(ScrollBarTest, TheTurboBarShowsItsEndsOnlyAtTheEnds) {
     // 255 values on 27 cells: the end cells belong to 1 and 255 alone, and
     // the thumb never moves backwards.

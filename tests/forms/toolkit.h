@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,16 +13,6 @@
 #include "forms/queue_backend.h"
 
 namespace forms::testing {
-
-// The code of the run-time error that `f` raises; ErrorCode{} when none.
-inline ErrorCode error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.code();
-    }
-    return ErrorCode{};
-}
 
 class Toolkit : public ::testing::Test {
   protected:

@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "session.h"
@@ -551,6 +552,49 @@ TEST(E2eLaunch, EverySwitchOn) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->code, 1);
     EXPECT_TRUE(v.later_calls().empty());
+}
+
+}  // namespace
+}  // namespace launcher_test
+
+namespace launcher_test {
+namespace {
+
+// Whether `text` stands highlighted in the focused list of the window.
+bool marked(Vorun& v, const Window& w, const std::string& text) {
+    return v.t().wait_until([&] {
+        auto [r, c] = v.find(w, text);
+        return r >= 0 && v.t().cell(r, c).bg == 2;
+    });
+}
+
+// Typing in the External WAD window's file list, in a real terminal: the
+// letters typed in a row spell a name's beginning, a letter alone after a
+// pause goes to the next name with it, and one that no name begins with
+// beeps. "Run DOOM" gets the file found.
+TEST(E2eTyping, LettersFindAFileInThePicker) {
+    GameTree tree;
+    fill(tree);
+    for (const char* f : {"DOOM/MAP01.WAD", "DOOM/MAP02.WAD", "DOOM/MEGA.WAD"}) tree.file(f);
+    Vorun v(tree);
+    ASSERT_TRUE(v.past_about());
+    v.press("Vorun", "addwad");
+    ASSERT_TRUE(v.shown(addfile_window));
+    ASSERT_GE(v.wait_in(addfile_window, "MINE.WAD").first, 0) << v.screen();
+    v.focus("Addfile", "File1");
+    v.t().type("map02");
+    ASSERT_TRUE(marked(v, addfile_window, "MAP02.WAD")) << v.screen();
+    std::this_thread::sleep_for(1100ms);
+    v.t().type("M");
+    ASSERT_TRUE(marked(v, addfile_window, "MEGA.WAD")) << v.screen();
+    std::this_thread::sleep_for(1100ms);
+    const int bells = v.t().bells();
+    v.t().type("q");
+    EXPECT_TRUE(v.t().wait_until([&] { return v.t().bells() == bells + 1; })) << v.screen();
+    EXPECT_TRUE(marked(v, addfile_window, "MEGA.WAD")) << v.screen();
+    v.press("Addfile", "addfilefinish");
+    ASSERT_TRUE(v.t().wait_for_no_text("External WAD")) << v.screen();
+    EXPECT_EQ(launched(v), quoted("DOOM -FILE C:\\DOOM\\MEGA.WAD  -DEVPARM "));
 }
 
 }  // namespace
