@@ -477,6 +477,10 @@ void CursesBackend::reclaim() {
     if (m.started) m.resume();
 }
 
+bool CursesBackend::input_waiting() const {
+    return !impl_->ready.empty() && impl_->quits.empty();
+}
+
 void CursesBackend::close() {
     Impl& m = *impl_;
     if (m.state == Impl::State::Closed) return;

@@ -46,6 +46,7 @@ class CursesBackend : public forms::Backend {
     void release() override;
     void reclaim() override;
     void close() override;
+    bool input_waiting() const override;
 
     // The notice a too small terminal shows instead of the screen.
     static std::string small_notice(int width, int height);
