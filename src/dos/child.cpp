@@ -81,6 +81,16 @@ std::optional<Child> Child::start(const ChildStart& how, int& error) {
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         if (how.capture_errors) posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
     }
+    if (how.no_input && !how.capture) {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    constexpr int made = O_WRONLY | O_CREAT | O_TRUNC;
+    if (!how.output_file.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, how.output_file.c_str(), made, 0644);
+    }
+    if (!how.errors_file.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, how.errors_file.c_str(), made, 0644);
+    }
     if (how.quiet_errors) {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     }

@@ -25,6 +25,11 @@ struct ChildStart {
     bool capture = false;
     bool capture_errors = false;
     bool quiet_errors = false;  // standard error to /dev/null
+    // Standard input from /dev/null, standard output and error into these
+    // files (made or emptied), where named.
+    bool no_input = false;
+    std::string output_file;
+    std::string errors_file;
     // Added to this program's environment, "NAME=value"; a bare "NAME"
     // removes it.
     std::vector<std::string> env;
