@@ -385,7 +385,6 @@ Decoder::Step Decoder::x10_report(std::size_t& at, bool final, Clock::time_point
     const int row = static_cast<unsigned char>(rest[5]) - 33;
     if ((button & ~modifier_bits) == 3) {
         // X10 reports a release without its button.
-        button_down_ = false;
         out.push_back(Input::release_at(row, col));
         return Step::Done;
     }
@@ -403,7 +402,6 @@ void Decoder::mouse(int button, int row, int col, bool up, Clock::time_point now
     }
     if (button != 0) return;  // another button
     if (up) {
-        button_down_ = false;
         out.push_back(Input::release_at(row, col));
     } else {
         press(row, col, now, out);
@@ -411,7 +409,6 @@ void Decoder::mouse(int button, int row, int col, bool up, Clock::time_point now
 }
 
 void Decoder::press(int row, int col, Clock::time_point now, std::vector<Input>& out) {
-    button_down_ = true;
     int clicks = 1;
     if (row == last_row_ && col == last_col_ && now - last_press_ <= double_click_time) {
         clicks = 2;

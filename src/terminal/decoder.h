@@ -75,7 +75,6 @@ class Decoder {
     bool utf8_ = true;
     std::string held_;  // bytes that may be the start of a longer sequence
     Clock::time_point held_since_{};
-    bool button_down_ = false;
     int last_row_ = -1, last_col_ = -1;  // the last press that may start a double click
     Clock::time_point last_press_{};
 };
