@@ -193,8 +193,17 @@ ChildEnd Child::wait(const ChildWait& how) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*at - now);
             timeout = std::clamp(static_cast<int>(left.count()) + 1, 0, timeout);
         }
-        pollfd fds[2] = {{signals, POLLIN, 0}, {output_, POLLIN, 0}};
-        ::poll(fds, 2, timeout);
+        const bool watch = how.hangup_fd >= 0 &&
+                           std::find(how.passed.begin(), how.passed.end(), SIGHUP) != how.passed.end() &&
+                           std::find(sent.begin(), sent.end(), SIGHUP) == sent.end();
+        pollfd fds[3] = {{signals, POLLIN, 0}, {output_, POLLIN, 0}, {watch ? how.hangup_fd : -1, 0, 0}};
+        ::poll(fds, 3, timeout);
+        if (fds[2].revents & (POLLHUP | POLLERR)) {
+            if (!end.signal) end.signal = SIGHUP;
+            sent.push_back(SIGHUP);
+            pass_on(pid_, SIGHUP);
+            if (how.kill_after && !kill_at) kill_at = Clock::now() + *how.kill_after;
+        }
         signalfd_siginfo info;
         while (signals >= 0 && ::read(signals, &info, sizeof info) == sizeof info) {
             const int sig = static_cast<int>(info.ssi_signo);

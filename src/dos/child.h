@@ -55,6 +55,9 @@ struct ChildWait {
     std::optional<std::chrono::milliseconds> deadline;
     // Output kept, at most.
     std::size_t output_limit = 1 << 24;
+    // A terminal whose end (a hang-up) counts as SIGHUP, where SIGHUP is
+    // passed: the kernel signals only the session's leader.
+    int hangup_fd = -1;
 };
 
 class Child {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "dos/shell.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -99,7 +100,11 @@ void shell(const std::string& line) {
         // A hang-up is the child's as well; the program ends after it.
         ChildWait wait;
         wait.passed = {SIGHUP};
+        // The terminal's end is a hang-up too, signalled or not.
+        const int tty = open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        wait.hangup_fd = tty;
         end = child.wait(wait);
+        if (tty >= 0) close(tty);
     }
     if (end.signal) raise(end.signal);
 }

@@ -109,7 +109,8 @@ std::string modes_of(int fd) {
 // harness the job's pid. When the job stops, the terminal is the shell's
 // again until SIGUSR1 ("fg"). The shell's own modes are not put back, so
 // that the program alone answers for them. It ends as the job ends.
-void be_the_shell(int report, int exec_report) {
+void be_the_shell(int report, int exec_report, int master) {
+    ::close(master);  // the harness's alone: closing it is the hang-up
     ::signal(SIGTTOU, SIG_IGN);
     ::signal(SIGHUP, SIG_IGN);
     sigset_t usr1;
@@ -231,7 +232,7 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(op
             dup2(fd, 2);
             if (fd > 2) ::close(fd);
         }
-        if (fd >= 0 && options.job_control) be_the_shell(job_report[1], report[1]);
+        if (fd >= 0 && options.job_control) be_the_shell(job_report[1], report[1], master_);
         int err = 0;
         if (fd < 0) {
             err = errno;

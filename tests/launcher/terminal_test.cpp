@@ -160,6 +160,25 @@ TEST(E2eTerminal, AHangUpDuringRunSetupEndsProgramAndChild) {
     EXPECT_NE(kill(setup, 0), 0) << "SETUP.EXE runs on";
 }
 
+// The same under a shell that ignores the hang-up (the kernel signals only the
+// session's leader): the terminal's end itself is the hang-up.
+TEST(E2eTerminal, TheTerminalsEndDuringRunSetupIsAHangUpUnderAShell) {
+    GameTree tree;
+    tree.file("DOOM/SETUP.EXE", "#!/bin/sh\necho $$ > ../setup.pid\nexec sleep 30\n", 0755);
+    Launch launch;
+    launch.recording = false;
+    Vorun v(tree, launch, true);
+    ASSERT_TRUE(v.past_about());
+    v.press("Vorun", "runsetup");
+    ASSERT_TRUE(v.t().wait_until([&] { return tree.read("setup.pid").value_or("").size() > 1; }));
+    const pid_t setup = std::stoi(*tree.read("setup.pid"));
+    v.t().hang_up();
+    const auto status = v.t().wait_exit(2s);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 128 + SIGHUP);
+    EXPECT_NE(kill(setup, 0), 0) << "SETUP.EXE runs on";
+}
+
 // Under a job-control shell: Ctrl+Z leaves the terminal as it was found and
 // stops the program; fg takes it again and redraws.
 TEST(E2eTerminal, CtrlZStopsUnderAShellAndFgRedraws) {
