@@ -192,10 +192,12 @@ TEST(E2eTerminal, CtrlZStopsUnderAShellAndFgRedraws) {
     v.t().pump(100ms);
     EXPECT_TRUE(v.t().modes_as_found());
     EXPECT_TRUE(v.t().terminal_restored());
+    EXPECT_FALSE(v.t().private_mode(1)) << "keypad transmit left on";
     EXPECT_FALSE(v.t().contains("Finished"));
     v.t().fg();
     ASSERT_TRUE(v.t().wait_for_text("Finished")) << v.screen();
     EXPECT_TRUE(v.t().alt_screen());
+    EXPECT_TRUE(v.t().private_mode(1)) << "no keypad transmit";
     ASSERT_TRUE(v.past_about());
     v.t().send("\x03");
     const auto status = v.t().wait_exit();
