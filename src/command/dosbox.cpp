@@ -2,7 +2,6 @@
 #include "command/dosbox.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -52,36 +51,19 @@ std::optional<std::string> find_dosbox() {
 // Bounded, since a program of that name that does not know the switch might
 // start DOSBox itself instead of answering.
 std::optional<std::string> dosbox_version(const std::string& dosbox) {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
     std::fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execl(dosbox.c_str(), "dosbox", "-version", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    if (child > 0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        char buffer[512];
-        while (text.size() < 4096) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd ready{out[0], POLLIN, 0};
-            if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-            ssize_t got = read(out[0], buffer, sizeof buffer);
-            if (got <= 0) break;
-            text.append(buffer, static_cast<std::size_t>(got));
-        }
-        kill(child, SIGKILL);
-        dos::wait_for(child);
-    }
-    close(out[0]);
+    dos::ChildStart version;
+    version.path = dosbox;
+    version.argv = {"dosbox", "-version"};
+    version.capture = true;
+    version.quiet_errors = true;
+    dos::ChildWait wait;
+    wait.deadline = std::chrono::seconds(5);
+    wait.output_limit = 4096;
+    int error = 0;
+    const auto ran = dos::run_child(version, wait, error);
+    if (!ran) return std::nullopt;
+    const std::string& text = ran->output;
     const std::string_view lead = "DOSBox version ";
     std::size_t at = text.find(lead);
     if (at == std::string::npos) return std::nullopt;
@@ -124,84 +106,53 @@ class HeldSignals {
             sigaction(sig, nullptr, &now);
             if (now.sa_handler != SIG_IGN) sigaddset(&held_, sig);
         }
-        // DOSBox's end is a SIGCHLD; an ignored one would reap it unseen.
-        struct sigaction child_default {};
-        child_default.sa_handler = SIG_DFL;
-        sigemptyset(&child_default.sa_mask);
-        sigaction(SIGCHLD, &child_default, &saved_child_);
-        sigset_t all = held_;
-        sigaddset(&all, SIGCHLD);
-        sigprocmask(SIG_BLOCK, &all, &saved_mask_);
+        sigprocmask(SIG_BLOCK, &held_, &saved_mask_);
     }
     ~HeldSignals() {
-        sigaction(SIGCHLD, &saved_child_, nullptr);
         // A signal still pending now takes its course: the folder is gone.
         sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
     }
     HeldSignals(const HeldSignals&) = delete;
     HeldSignals& operator=(const HeldSignals&) = delete;
 
-    // In the forked child, before it runs DOSBox: as the interpreter had it.
-    void release() const {
-        sigaction(SIGCHLD, &saved_child_, nullptr);
-        sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
-    }
-
-    struct Ending {
-        int status = 0;  // DOSBox's wait status
-        int signal = 0;  // the first ending signal the interpreter got, or 0
-    };
-
-    // Waits for the child, passing on each ending signal that comes. One
-    // from the terminal may have reached DOSBox already (Ctrl+C goes to the
-    // whole foreground group), but a hang-up goes to the session's leader
-    // alone; DOSBox ends at the first either way. DOSBox that is still there
-    // ten seconds after being told to end is killed.
-    Ending wait(pid_t child) const {
-        sigset_t waited = held_;
-        sigaddset(&waited, SIGCHLD);
-        Ending ending;
-        std::optional<std::chrono::steady_clock::time_point> kill_at;
-        for (;;) {
-            pid_t done = waitpid(child, &ending.status, WNOHANG);
-            if (done == child || (done < 0 && errno != EINTR)) break;
-            timespec tick{0, 200'000'000};
-            int sig = sigtimedwait(&waited, nullptr, &tick);
-            if (sig > 0 && sig != SIGCHLD) {
-                if (!ending.signal) ending.signal = sig;
-                kill(child, sig);
-                if (!kill_at) kill_at = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            }
-            if (kill_at && std::chrono::steady_clock::now() >= *kill_at) kill(child, SIGKILL);
+    // The signals held, to be passed on to DOSBox while it runs.
+    std::vector<int> held() const {
+        std::vector<int> out;
+        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+            if (sigismember(&held_, sig)) out.push_back(sig);
         }
-        return ending;
+        return out;
     }
 
   private:
     sigset_t held_;
     sigset_t saved_mask_;
-    struct sigaction saved_child_ {};
 };
 
-HeldSignals::Ending run_dosbox(const std::string& dosbox, const std::string& conf, bool user_conf,
-                               const HeldSignals& held) {
-    std::vector<const char*> argv = {"dosbox"};
+// Runs DOSBox and waits for it, passing on each ending signal that comes.
+// One from the terminal may have reached DOSBox already (Ctrl+C goes to the
+// whole foreground group), but a hang-up goes to the session's leader alone;
+// DOSBox ends at the first either way. DOSBox that is still there ten seconds
+// after being told to end is killed.
+dos::ChildEnd run_dosbox(const std::string& dosbox, const std::string& conf, bool user_conf,
+                         const HeldSignals& held) {
+    std::vector<std::string> argv = {"dosbox"};
     // The user's configuration first: the scratch one only adds its mounts
     // and [autoexec] lines.
     if (user_conf) argv.push_back("-userconf");
     argv.push_back("-conf");
-    argv.push_back(conf.c_str());
-    argv.push_back(nullptr);
+    argv.push_back(conf);
     std::fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        held.release();
-        execv(dosbox.c_str(), const_cast<char* const*>(argv.data()));
-        std::fprintf(stderr, "Cannot run %s: %s\n", dosbox.c_str(), std::strerror(errno));
-        _exit(127);
-    }
-    if (child < 0) throw Refusal("Cannot start DOSBox: " + std::string(std::strerror(errno)));
-    return held.wait(child);
+    dos::ChildStart start;
+    start.path = dosbox;
+    start.argv = argv;
+    dos::ChildWait wait;
+    wait.passed = held.held();
+    wait.kill_after = std::chrono::seconds(10);
+    int error = 0;
+    const auto end = dos::run_child(start, wait, error);
+    if (!end) throw Refusal("Cannot start DOSBox: " + std::string(std::strerror(error)));
+    return *end;
 }
 
 // Ends the interpreter as `sig` would have, had it not been held.
@@ -231,7 +182,7 @@ std::optional<int> run_in_dosbox(const std::string& program, const std::string& 
 
     DosboxPlan plan = plan_dosbox_run(program, tail, dos::Drives::system(), cwd);
     bool user_conf = user_config_readable(*dosbox);
-    HeldSignals::Ending ending;
+    dos::ChildEnd ending;
     {
         HeldSignals held;
         Scratch scratch;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "dos/shell.h"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,13 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "dos/child.h"
 #include "dos/cp850.h"
 #include "dos/error.h"
 #include "dos/terminal.h"
-
-extern char** environ;
 
 namespace dos {
 
@@ -45,35 +44,17 @@ const char* comspec() {
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-// Starts `path` with `argv`; the child's signals are at their defaults and
-// its mask is the parent's. Returns the pid, or raises the start failure
-// after naming the program that could not be started.
-pid_t start(const std::string& path, char* const argv[]) {
-    posix_spawnattr_t attr;
-    if (int error = posix_spawnattr_init(&attr); error != 0) {
+// Starts the interpreter, or raises the start failure after naming the
+// program that could not be started.
+Child start(const ChildStart& how) {
+    int error = 0;
+    auto child = Child::start(how, error);
+    if (!child) {
+        std::fprintf(stderr, "vorun: cannot start the command interpreter %s: %s\n",
+                     how.path.c_str(), std::strerror(error));
         throw RuntimeError(start_failure(error));
     }
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD,
-                    SIGWINCH}) {
-        sigaddset(&defaults, sig);
-    }
-    sigset_t mask;
-    sigprocmask(SIG_SETMASK, nullptr, &mask);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &mask);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    pid_t pid = 0;
-    int error = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, environ);
-    posix_spawnattr_destroy(&attr);
-    if (error != 0) {
-        std::fprintf(stderr, "vorun: cannot start the command interpreter %s: %s\n", path.c_str(),
-                     std::strerror(error));
-        throw RuntimeError(start_failure(error));
-    }
-    return pid;
+    return std::move(*child);
 }
 
 }  // namespace
@@ -102,16 +83,30 @@ void shell(const std::string& line) {
         throw RuntimeError(ErrorCode::IllegalFunctionCall);
     }
     if (comspec() == nullptr && in_process_runner != nullptr && in_process_runner(line)) return;
-    std::string path = interpreter_path();
-    std::string slash_c = "/C";
+    ChildStart how;
+    how.path = interpreter_path();
     // The line is a host argument like any other: in the host's encoding.
-    std::string tail = cp850_to_utf8(line);
-    char* argv[] = {path.data(), slash_c.data(), tail.data(), nullptr};
+    how.argv = {how.path, "/C", cp850_to_utf8(line)};
 
-    TerminalLoan loan;
+    // Ctrl+C and Ctrl+\ are the child's from before the terminal is lent
+    // until it is taken back: the tty is cooked with signals on in between.
     IgnoreInterrupts ignore;
-    std::fflush(nullptr);  // what the program wrote so far comes before the child's output
-    wait_for(start(path, argv));
+    ChildEnd end;
+    {
+        TerminalLoan loan;
+        std::fflush(nullptr);  // what the program wrote so far comes before the child's output
+        Child child = start(how);
+        RunningChild running(child.pid());
+        // A hang-up is the child's as well; the program ends after it.
+        ChildWait wait;
+        wait.passed = {SIGHUP};
+        // The terminal's end is a hang-up too, signalled or not.
+        const int tty = open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        wait.hangup_fd = tty;
+        end = child.wait(wait);
+        if (tty >= 0) close(tty);
+    }
+    if (end.signal) raise(end.signal);
 }
 
 }  // namespace dos

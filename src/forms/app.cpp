@@ -155,7 +155,9 @@ int App::run(std::string_view main_form) {
             Form& main = form(main_form);
             if (main.def().visible && !main.visibility_set()) main.show();
             for (;;) {
-                present();
+                // Input already read is handled before the screen is drawn
+                // again: a paste is not drawn a key at a time.
+                if (!backend_->input_waiting()) present();
                 dispatch(backend_->wait());
             }
         } catch (const RuntimeError& e) {

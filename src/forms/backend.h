@@ -98,6 +98,8 @@ class Backend {
     virtual void reclaim() = 0;
     // Give the terminal back to the user for good. Idempotent.
     virtual void close() = 0;
+    // Inputs have been read that wait() will give without waiting.
+    virtual bool input_waiting() const { return false; }
 };
 
 }  // namespace forms

@@ -9,11 +9,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <array>
 #include <deque>
 #include <stdexcept>
 #include <tuple>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "terminal/decoder.h"
+#include "terminal/glyphs.h"
 #include "terminal/guard.h"
 #include "terminal/output.h"
 
@@ -30,19 +34,21 @@ namespace {
 
 using forms::Input;
 
-// Sequences some terminals send that their terminfo entry does not name
-// (cursor keys outside application mode, the other Home and End forms).
-constexpr std::pair<const char*, int> extra_sequences[] = {
-    {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
-    {"\033[H", KEY_HOME}, {"\033[F", KEY_END},  {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},
-    {"\033OH", KEY_HOME}, {"\033OF", KEY_END},  {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
+// The terminfo key strings the decoder is given; the common xterm and VT
+// forms it knows itself.
+constexpr std::pair<const char*, forms::Key> terminfo_keys[] = {
+    {"kcuu1", forms::Key::Up},       {"kcud1", forms::Key::Down},     {"kcub1", forms::Key::Left},
+    {"kcuf1", forms::Key::Right},    {"kpp", forms::Key::PageUp},     {"knp", forms::Key::PageDown},
+    {"khome", forms::Key::Home},     {"kend", forms::Key::End},       {"kbs", forms::Key::Backspace},
+    {"kdch1", forms::Key::Delete},   {"kcbt", forms::Key::BackTab},   {"kent", forms::Key::Enter},
+    {"kf6", forms::Key::F6},         {"kf18", forms::Key::ShiftF6},   {"ka1", forms::Key::Home},
+    {"kc1", forms::Key::End},        {"ka3", forms::Key::PageUp},     {"kc3", forms::Key::PageDown},
 };
 
-constexpr char sgr_mouse_start[] = "\033[<";
 constexpr char mouse_off[] = "\033[?1006l\033[?1000l";
 constexpr mmask_t mouse_buttons = BUTTON1_PRESSED | BUTTON1_RELEASED;
-constexpr mmask_t button_down = BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED;
-constexpr mmask_t button_up = BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED;
+// One read: a paste goes in a few.
+constexpr std::size_t read_size = 65536;
 // Room for a few frames: each goes out in a few writes.
 constexpr std::size_t output_buffer = 16384;
 
@@ -60,13 +66,50 @@ std::runtime_error cannot_drive(const std::string& why) {
 
 // Refuses a terminal that terminfo does not know, or that cannot place the
 // cursor (TERM=dumb), before anything is shown; nothing is written to it.
-void check_terminal(int fd) {
+// Returns the terminal's key strings.
+std::vector<KeyString> check_terminal(int fd) {
     int error = 0;
     if (setupterm(nullptr, fd, &error) != OK) throw cannot_drive("");
     const bool addressable = capability("cup") != nullptr;
+    std::vector<KeyString> keys;
+    for (auto [name, key] : terminfo_keys) {
+        if (const char* s = capability(name)) keys.push_back({s, key});
+    }
     del_curterm(cur_term);
     if (!addressable) throw cannot_drive(": it cannot move the cursor");
+    return keys;
 }
+
+// Makes curses start without catching signals of its own: it catches those
+// it finds at their default (its SIGTSTP handler would take the terminal
+// back on SIGCONT, even from a child), so for the length of its start they
+// are ignored. Those the guard catches are left as they are.
+class CursesSignalsAside {
+  public:
+    CursesSignalsAside() {
+        for (std::size_t i = 0; i < signals.size(); ++i) {
+            struct sigaction ignore = {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            struct sigaction now = {};
+            set[i] = sigaction(signals[i], nullptr, &now) == 0 && now.sa_handler == SIG_DFL &&
+                     !(now.sa_flags & SA_SIGINFO) &&
+                     sigaction(signals[i], &ignore, &saved[i]) == 0;
+        }
+    }
+    ~CursesSignalsAside() {
+        for (std::size_t i = 0; i < signals.size(); ++i) {
+            if (set[i]) sigaction(signals[i], &saved[i], nullptr);
+        }
+    }
+    CursesSignalsAside(const CursesSignalsAside&) = delete;
+    CursesSignalsAside& operator=(const CursesSignalsAside&) = delete;
+
+  private:
+    static constexpr std::array signals{SIGTSTP, SIGINT, SIGTERM, SIGWINCH};
+    std::array<struct sigaction, signals.size()> saved{};
+    std::array<bool, signals.size()> set{};
+};
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -77,20 +120,34 @@ struct FileCloser {
 struct CursesBackend::Impl {
     explicit Impl(const Options& options);
 
-    // Raw keys, the alternate screen, mouse reports: at the first frame.
+    // Where the terminal stands.
+    enum class State {
+        Found,   // as the user had it: before the first frame
+        Taken,   // the program's: keys read raw, the alternate screen, mouse reports
+        Lent,    // a child program's, in its normal mode
+        Closed,  // given back for good
+    };
+
+    // The program's modes, the alternate screen, mouse reports: at the
+    // first frame.
     void take();
-    void set_keyboard();
+    void set_modes();
     // Mouse reports on; whether the terminal has them.
     bool set_mouse();
+    // Back from a loan or a stop: the program's modes, everything redrawn.
+    void resume();
     // The terminal as it was found, input still pending discarded.
     void give_back();
     std::string reset_string(bool mouse) const;
     void check_size();
     void read_signals();
-    Read next_read();
+    // Ctrl+Z: the terminal as it was found, the process stopped, then
+    // taken again.
+    void stop();
     void accept(Input input);
-    // Waits for input or a signal; false when the terminal has hung up.
-    bool wait_readable();
+    // Reads what the terminal has; false when it has hung up.
+    bool read_input(bool wait);
+    void draw_if_wanted();
 
     std::unique_ptr<std::FILE, FileCloser> tty;  // /dev/tty, when opened here
     std::FILE* in = nullptr;
@@ -99,17 +156,18 @@ struct CursesBackend::Impl {
     bool signals = false;
 
     SCREEN* term = nullptr;
-    bool taken = false;  // the terminal is in curses' hands
-    bool lent = false;   // a child program has it
-    bool closed = false;
+    State state = State::Found;
+    bool started = false;  // curses has a screen (Taken, or Lent after it)
     bool clear_at_end = false;
 
     Output output;
     Decoder decoder;
+    std::vector<char> buffer = std::vector<char>(read_size);
     std::deque<Input> ready;  // decoded, not yet handed out
     std::vector<int> quits;   // signals that end the program, held while lent
     forms::Screen wanted;
     bool have_screen = false;
+    bool drawn = true;  // the wanted screen is on the terminal
 };
 
 CursesBackend::Impl::Impl(const Options& options) : signals(options.catch_signals) {
@@ -126,7 +184,7 @@ CursesBackend::Impl::Impl(const Options& options) : signals(options.catch_signal
     }
     in_fd = fileno(in);
     out_fd = fileno(out);
-    check_terminal(out_fd);
+    decoder = Decoder(check_terminal(out_fd), locale_is_utf8());
     if (signals) guard::catch_signals();
 }
 
@@ -134,10 +192,14 @@ void CursesBackend::Impl::take() {
     termios found{};
     const bool have_mode = tcgetattr(out_fd, &found) == 0;
     std::setvbuf(out, nullptr, _IOFBF, output_buffer);
-    term = newterm(nullptr, out, in);
+    {
+        CursesSignalsAside aside;
+        term = newterm(nullptr, out, in);
+    }
     if (!term) throw cannot_drive("");
     set_term(term);
-    taken = true;
+    state = State::Taken;
+    started = true;
     // Until its first endwin, ncurses 6.4 takes itself for a bare terminfo
     // user and flushes at every cursor move (a frame in one write per row).
     // Ended before anything else, it enters and leaves the alternate screen
@@ -147,38 +209,40 @@ void CursesBackend::Impl::take() {
     endwin();
     // Without an alternate screen the last picture would stay behind.
     clear_at_end = capability("smcup") == nullptr;
-    set_keyboard();
+    set_modes();
     const bool mouse = set_mouse();
     output.start();
     check_size();
     if (signals && have_mode) guard::arm(out_fd, found, reset_string(mouse));
 }
 
-void CursesBackend::Impl::set_keyboard() {
-    raw();  // Ctrl+C arrives as a key, and no flow control stops the screen
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    set_escdelay(25);
-    for (auto [seq, code] : extra_sequences) {
-        if (key_defined(seq) == 0) define_key(seq, code);
+void CursesBackend::Impl::set_modes() {
+    // The terminal's own signals stay on (Ctrl+C, Ctrl+\ and Ctrl+Z can be
+    // lost by no decoding fault); no line editing, no echo, no flow control
+    // (Ctrl+S must not freeze the screen), CR kept as CR. The bytes are read
+    // here, not by curses, which only learns the mode so that it puts it
+    // back after each endwin.
+    termios mode{};
+    if (tcgetattr(out_fd, &mode) == 0) {
+        mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
+        mode.c_lflag |= ISIG;
+        mode.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP));
+        mode.c_cc[VMIN] = 1;
+        mode.c_cc[VTIME] = 0;
+        tcsetattr(out_fd, TCSANOW, &mode);
     }
+    def_prog_mode();
+    // Keypad transmit (smkx) while the terminal is taken; curses sends rmkx
+    // at each endwin.
+    keypad(stdscr, TRUE);
 }
 
 bool CursesBackend::Impl::set_mouse() {
     mouseinterval(0);
-    // ncurses switches the terminal's mouse reports on and off; where they
-    // are SGR reports, the decoder reads them, since ncurses folds reports
-    // that arrive together into one and loses clicks.
+    // curses switches the terminal's mouse reports on and off; the decoder
+    // reads them.
     mousemask(mouse_buttons, nullptr);
-    const char* kmous = capability("kmous");
-    if (kmous && std::strcmp(kmous, sgr_mouse_start) == 0) {
-        define_key(nullptr, KEY_MOUSE);
-        define_key(sgr_mouse_start, sgr_mouse_code);
-    }
-    return kmous != nullptr;
+    return capability("kmous") != nullptr;
 }
 
 std::string CursesBackend::Impl::reset_string(bool mouse) const {
@@ -190,8 +254,23 @@ std::string CursesBackend::Impl::reset_string(bool mouse) const {
     return reset;
 }
 
+void CursesBackend::Impl::resume() {
+    reset_prog_mode();
+    keypad(stdscr, TRUE);
+    mousemask(mouse_buttons, nullptr);
+    check_size();
+    clearok(curscr, TRUE);
+    // The next draw writes everything.
+    output.repaint();
+    if (have_screen) {
+        drawn = false;
+    } else {
+        wrefresh(stdscr);
+    }
+}
+
 void CursesBackend::Impl::give_back() {
-    if (!lent) {
+    if (state == State::Taken) {
         if (clear_at_end) output.wipe();
         curs_set(1);
         endwin();
@@ -200,7 +279,7 @@ void CursesBackend::Impl::give_back() {
     }
     delscreen(term);
     term = nullptr;
-    taken = false;
+    started = false;
 }
 
 void CursesBackend::Impl::check_size() {
@@ -215,36 +294,48 @@ void CursesBackend::Impl::check_size() {
 }
 
 void CursesBackend::Impl::read_signals() {
-    bool resize = false;
+    bool resize = false, stop_now = false;
     for (int sig : guard::take_signals()) {
         if (sig == SIGWINCH) {
             resize = true;
-        } else if (!(lent && sig == SIGINT)) {  // Ctrl+C while a child runs is the child's
+        } else if (sig == SIGTSTP) {
+            stop_now = true;
+        } else if (!(state == State::Lent && (sig == SIGINT || sig == SIGQUIT))) {
+            // Ctrl+C and Ctrl+\ while a child runs are the child's.
             quits.push_back(sig);
         }
     }
-    if (resize && taken && !lent) {
+    if (stop_now && quits.empty()) stop();
+    if (resize && state == State::Taken) {
         check_size();
-        if (have_screen) output.draw(wanted);
+        if (have_screen) drawn = false;
     }
 }
 
-Read CursesBackend::Impl::next_read() {
-    wint_t wch = 0;
-    const int status = wget_wch(stdscr, &wch);
-    if (status == ERR) return Read::idle();
-    if (status == OK) return Read::chr(wch);
-    MEVENT ev;
-    if (wch != KEY_MOUSE || getmouse(&ev) != OK || !(ev.bstate & (button_down | button_up)))
-        return Read::code(static_cast<int>(wch));
-    return Read::mouse(ev.y, ev.x, ev.bstate & button_down, ev.bstate & button_up);
+void CursesBackend::Impl::stop() {
+    // Where the program leads its session its process group is orphaned,
+    // and the stop would be discarded: nothing is changed then.
+    if (state == State::Lent || state == State::Closed || getsid(0) == getpid()) return;
+    const bool was_taken = state == State::Taken;
+    if (was_taken) {
+        if (!drawn && have_screen) output.draw(wanted);
+        def_prog_mode();
+        curs_set(1);
+        endwin();
+        guard::lend();
+    }
+    guard::stop_here();
+    if (was_taken) {
+        guard::take_back();
+        resume();
+    }
 }
 
 void CursesBackend::Impl::accept(Input input) {
     switch (input.type) {
         case Input::Type::Redraw:
             check_size();
-            if (have_screen) output.draw(wanted);
+            if (have_screen) drawn = false;
             return;
         case Input::Type::Quit:
             quits.push_back(input.signal);
@@ -266,14 +357,43 @@ void CursesBackend::Impl::accept(Input input) {
     ready.push_back(input);
 }
 
-bool CursesBackend::Impl::wait_readable() {
+void CursesBackend::Impl::draw_if_wanted() {
+    if (state != State::Taken || drawn || !have_screen) return;
+    output.draw(wanted);
+    drawn = true;
+}
+
+bool CursesBackend::Impl::read_input(bool wait) {
+    int timeout = 0;
+    if (wait) {
+        timeout = -1;
+        if (const auto due = decoder.deadline()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Decoder::Clock::now());
+            timeout = static_cast<int>(std::max<long>(0, left.count()));
+        }
+    }
     pollfd fds[2] = {{in_fd, POLLIN, 0}, {guard::signal_fd(), POLLIN, 0}};
-    if (::poll(fds, fds[1].fd >= 0 ? 2 : 1, -1) < 0) return errno == EINTR;
-    // Only a terminal that is gone ends the program; bytes that decode to
-    // nothing (a stray byte of a broken character) are dropped.
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return false;
-    int waiting = 0;
-    return !(fds[0].revents & POLLIN) || ioctl(in_fd, FIONREAD, &waiting) != 0 || waiting > 0;
+    const int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+    if (n < 0) return errno == EINTR || errno == EAGAIN;
+    if (fds[0].revents & POLLIN) {
+        const ssize_t got = ::read(in_fd, buffer.data(), buffer.size());
+        if (got > 0) {
+            const auto now = Decoder::Clock::now();
+            for (const Input& input :
+                 decoder.feed({buffer.data(), static_cast<std::size_t>(got)}, now))
+                accept(input);
+            return true;
+        }
+        // Readable with nothing to read: the terminal is gone.
+        if (got == 0 || (errno != EINTR && errno != EAGAIN)) return false;
+    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        // Only a terminal that is gone ends the program.
+        return false;
+    }
+    if (n == 0 && wait) {
+        for (const Input& input : decoder.expire(Decoder::Clock::now())) accept(input);
+    }
+    return true;
 }
 
 CursesBackend::CursesBackend() : CursesBackend(Options{}) {}
@@ -294,15 +414,18 @@ void CursesBackend::present(const forms::Screen& screen) {
     Impl& m = *impl_;
     m.wanted = screen;
     m.have_screen = true;
-    if (m.closed || m.lent) return;
-    if (!m.taken) m.take();
-    m.output.draw(m.wanted);
+    m.drawn = false;
+    if (m.state == Impl::State::Closed || m.state == Impl::State::Lent) return;
+    if (m.state == Impl::State::Found) m.take();
+    // Input already waiting is handled first: a paste is not drawn a key
+    // at a time.
+    if (m.ready.empty()) m.draw_if_wanted();
 }
 
 Input CursesBackend::wait() {
     Impl& m = *impl_;
-    if (m.closed) return Input::quit_of(0);
-    if (!m.taken) m.take();
+    if (m.state == Impl::State::Closed) return Input::quit_of(0);
+    if (m.state == Impl::State::Found) m.take();
     for (;;) {
         m.read_signals();
         if (!m.quits.empty()) {
@@ -315,56 +438,56 @@ Input CursesBackend::wait() {
             m.ready.pop_front();
             return in;
         }
-        const Read read = m.next_read();
-        for (const Input& in : m.decoder.feed(read, Decoder::Clock::now())) m.accept(in);
-        if (read.kind == Read::Kind::Idle && m.ready.empty() && m.quits.empty() &&
-            !m.wait_readable())
-            return Input::quit_of(SIGHUP);
+        // What came already, then the screen, then a wait for more.
+        if (!m.read_input(false)) return Input::quit_of(SIGHUP);
+        if (!m.ready.empty() || !m.quits.empty()) continue;
+        m.draw_if_wanted();
+        if (!m.read_input(true)) return Input::quit_of(SIGHUP);
     }
 }
 
 void CursesBackend::beep() {
     Impl& m = *impl_;
-    if (m.taken && !m.lent && !m.closed) {
+    if (m.state == Impl::State::Taken) {
         ::beep();
         return;
     }
     // Nothing drawn on the terminal now: the bell goes straight to it.
-    (void)!::write(m.closed ? STDOUT_FILENO : m.out_fd, "\a", 1);
+    (void)!::write(m.state == Impl::State::Closed ? STDOUT_FILENO : m.out_fd, "\a", 1);
 }
 
 void CursesBackend::release() {
     Impl& m = *impl_;
-    if (m.closed || m.lent) return;
-    m.lent = true;
-    if (!m.taken) return;
+    if (m.state == Impl::State::Closed || m.state == Impl::State::Lent) return;
+    const bool was_taken = m.state == Impl::State::Taken;
+    m.state = Impl::State::Lent;
+    guard::lend();
+    if (!was_taken) return;
+    if (!m.drawn && m.have_screen) m.output.draw(m.wanted);
     def_prog_mode();
     endwin();
-    guard::disarm();
 }
 
 void CursesBackend::reclaim() {
     Impl& m = *impl_;
-    if (m.closed || !m.lent) return;
+    if (m.state != Impl::State::Lent) return;
     m.read_signals();  // what came while lent
-    m.lent = false;
-    if (!m.taken) return;
-    guard::rearm();
-    reset_prog_mode();
-    keypad(stdscr, TRUE);
-    mousemask(mouse_buttons, nullptr);
-    m.check_size();
-    clearok(curscr, TRUE);
-    // The next present() draws everything.
-    m.output.repaint();
-    if (!m.have_screen) wrefresh(stdscr);
+    m.state = m.started ? Impl::State::Taken : Impl::State::Found;
+    guard::take_back();
+    if (m.started) m.resume();
+}
+
+bool CursesBackend::input_waiting() const {
+    return !impl_->ready.empty() && impl_->quits.empty();
 }
 
 void CursesBackend::close() {
     Impl& m = *impl_;
-    if (m.closed) return;
-    m.closed = true;
-    if (m.taken) m.give_back();
+    if (m.state == Impl::State::Closed) return;
+    if (m.started) {
+        m.give_back();
+    }
+    m.state = Impl::State::Closed;
     if (m.signals) guard::release_signals();
     guard::let_go(this);
     m.tty.reset();

@@ -4,11 +4,14 @@
 // process guard (guard.h) are its parts; this ties them to one terminal.
 //
 // The terminal is checked when the backend is made (terminfo must know it
-// and it must move the cursor), but only taken (raw keys, the alternate
-// screen, mouse reports) when the first frame is drawn, so that shell calls
-// before it change nothing on the screen. SIGINT (and Ctrl+C), SIGTERM and
-// SIGHUP come out of wait() as Input::Quit, as does a hang-up of the
-// terminal. The terminal is restored by close(), by the destructor, at exit,
+// and it must move the cursor; its key strings are read then), but only
+// taken (keys read as bytes, the alternate screen, mouse reports) when the
+// first frame is drawn, so that shell calls before it change nothing on the
+// screen. curses only writes; the bytes are read here and decoded by the
+// Decoder. SIGINT and SIGQUIT (Ctrl+C, Ctrl+\ from the terminal itself),
+// SIGTERM and SIGHUP come out of wait() as Input::Quit, as does a hang-up of
+// the terminal; SIGTSTP (Ctrl+Z) puts the terminal back, stops, and takes it
+// again with everything redrawn. The terminal is restored by close(), by the destructor, at exit,
 // on an uncaught exception and on any signal that ends the process; input
 // still pending then is discarded.
 #pragma once
@@ -46,6 +49,7 @@ class CursesBackend : public forms::Backend {
     void release() override;
     void reclaim() override;
     void close() override;
+    bool input_waiting() const override;
 
     // The notice a too small terminal shows instead of the screen.
     static std::string small_notice(int width, int height);

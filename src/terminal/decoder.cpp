@@ -1,178 +1,414 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "terminal/decoder.h"
 
-#define NCURSES_NOMACROS
-#include <curses.h>
-
 #include <algorithm>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <cwchar>
 
 #include "dos/cp850.h"
 
 namespace terminal {
-
-static_assert(sgr_mouse_code > KEY_MAX, "the SGR report code must be no curses key");
 
 namespace {
 
 using forms::Input;
 using forms::Key;
 
-struct CodeBinding {
-    int code;
-    Key key;
-};
-
-constexpr CodeBinding key_codes[] = {
-    {KEY_UP, Key::Up},       {KEY_DOWN, Key::Down},     {KEY_LEFT, Key::Left},
-    {KEY_RIGHT, Key::Right}, {KEY_PPAGE, Key::PageUp},  {KEY_NPAGE, Key::PageDown},
-    {KEY_HOME, Key::Home},   {KEY_END, Key::End},       {KEY_BACKSPACE, Key::Backspace},
-    {KEY_DC, Key::Delete},   {KEY_BTAB, Key::BackTab},  {KEY_ENTER, Key::Enter},
-    {KEY_F(6), Key::F6},     {KEY_F(18), Key::ShiftF6}, {KEY_A1, Key::Home},
-    {KEY_C1, Key::End},      {KEY_A3, Key::PageUp},     {KEY_C3, Key::PageDown},
-};
-
-struct CharBinding {
-    wint_t ch;
-    Key key;
-};
-
-constexpr CharBinding control_chars[] = {
-    {L'\r', Key::Enter}, {L'\n', Key::Enter},   {L'\t', Key::Tab},
-    {8, Key::Backspace}, {127, Key::Backspace},
-};
-
-constexpr wint_t ctrl_c = 3, escape = 27;
-constexpr int longest_report = 24;
-// Modifier bits of an SGR report's button number (Shift, Meta, Ctrl): still
-// the left button. Motion (32), the wheel (64) and other buttons are not.
+constexpr unsigned char esc = 27;
+constexpr std::size_t longest_sequence = 32;
+// Modifier bits of a mouse report's button number (Shift, Meta, Ctrl): the
+// same button still. Motion is 32, the wheel 64.
 constexpr int modifier_bits = 4 | 8 | 16;
+constexpr int motion_bit = 32;
+constexpr int wheel_bit = 64;
 
-bool printable(wint_t c) {
-    return c >= 32 && c != 127;
+struct ControlBinding {
+    unsigned char byte;
+    Key key;
+};
+
+constexpr ControlBinding control_keys[] = {
+    {'\r', Key::Enter}, {'\n', Key::Enter}, {'\t', Key::Tab}, {8, Key::Backspace}, {127, Key::Backspace},
+};
+
+// "ESC [ n ~" keys by their number.
+struct TildeBinding {
+    int number;
+    Key key;
+};
+
+constexpr TildeBinding tilde_keys[] = {
+    {1, Key::Home}, {7, Key::Home},     {4, Key::End},       {8, Key::End},
+    {3, Key::Delete}, {5, Key::PageUp}, {6, Key::PageDown}, {17, Key::F6},
+};
+
+bool csi_parameter(unsigned char c) {
+    return c >= 0x30 && c <= 0x3f;
+}
+bool csi_intermediate(unsigned char c) {
+    return c >= 0x20 && c <= 0x2f;
+}
+bool csi_final(unsigned char c) {
+    return c >= 0x40 && c <= 0x7e;
+}
+bool control(unsigned char c) {
+    return c < 0x20 || c == 0x7f;
 }
 
-bool part_of_report(wint_t c) {
-    return (c >= L'0' && c <= L'9') || c == L';' || c == L'M' || c == L'm';
+// The numbers of a CSI's parameters, "" and anything odd as 0.
+std::vector<int> numbers(std::string_view params) {
+    std::vector<int> out(1, 0);
+    for (char c : params) {
+        if (c == ';') {
+            out.push_back(0);
+        } else if (c >= '0' && c <= '9') {
+            out.back() = std::min(out.back() * 10 + (c - '0'), 100000);
+        }
+    }
+    return out;
+}
+
+// The key of a CSI sequence no table names, from its final byte; modifiers
+// are ignored, except Shift on F6.
+std::optional<Key> csi_key(std::string_view params, unsigned char final) {
+    switch (final) {
+        case 'A': return Key::Up;
+        case 'B': return Key::Down;
+        case 'C': return Key::Right;
+        case 'D': return Key::Left;
+        case 'H': return Key::Home;
+        case 'F': return Key::End;
+        case 'Z': return Key::BackTab;
+        case '~': {
+            if (params.find_first_not_of("0123456789;") != std::string_view::npos) break;
+            const auto n = numbers(params);
+            for (const auto& b : tilde_keys) {
+                if (b.number != n[0]) continue;
+                const bool shift = n.size() > 1 && n[1] > 1 && ((n[1] - 1) & 1);
+                return b.key == Key::F6 && shift ? Key::ShiftF6 : b.key;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<Key> ss3_key(unsigned char final) {
+    switch (final) {
+        case 'A': return Key::Up;
+        case 'B': return Key::Down;
+        case 'C': return Key::Right;
+        case 'D': return Key::Left;
+        case 'H': return Key::Home;
+        case 'F': return Key::End;
+        case 'M': return Key::Enter;
+        default: return std::nullopt;
+    }
+}
+
+Input char_input(char32_t c, bool alt) {
+    const auto b = dos::unicode_to_cp850(c);
+    // A character with no printable code page 850 byte comes as 0, to be refused.
+    const bool usable = b && *b >= 32 && *b != 127;
+    return Input::char_of(usable ? *b : 0, alt);
+}
+
+// The length of the UTF-8 character at the start of `s`: > 0 a whole one
+// (its code point in `c`), 0 cut off (so far a good start), < 0 bad: minus
+// the bytes that make its bad start.
+int utf8_char(std::string_view s, char32_t& c) {
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    int length;
+    unsigned char low = 0x80, high = 0xbf;
+    if (b0 < 0x80) {
+        c = b0;
+        return 1;
+    } else if (b0 >= 0xc2 && b0 <= 0xdf) {
+        length = 2;
+        c = b0 & 0x1f;
+    } else if (b0 >= 0xe0 && b0 <= 0xef) {
+        length = 3;
+        c = b0 & 0x0f;
+        if (b0 == 0xe0) low = 0xa0;
+        if (b0 == 0xed) high = 0x9f;  // no surrogates
+    } else if (b0 >= 0xf0 && b0 <= 0xf4) {
+        length = 4;
+        c = b0 & 0x07;
+        if (b0 == 0xf0) low = 0x90;
+        if (b0 == 0xf4) high = 0x8f;
+    } else {
+        return -1;
+    }
+    for (int i = 1; i < length; ++i) {
+        if (static_cast<std::size_t>(i) >= s.size()) return 0;
+        const auto b = static_cast<unsigned char>(s[static_cast<std::size_t>(i)]);
+        if (b < low || b > high) return -i;
+        low = 0x80;
+        high = 0xbf;
+        c = (c << 6) | (b & 0x3f);
+    }
+    return length;
+}
+
+// The same in the C library's multibyte encoding (the locale's).
+int locale_char(std::string_view s, char32_t& c) {
+    std::mbstate_t state{};
+    wchar_t wc = 0;
+    const std::size_t n = std::mbrtowc(&wc, s.data(), std::min<std::size_t>(s.size(), MB_LEN_MAX), &state);
+    if (n == static_cast<std::size_t>(-2)) return s.size() >= MB_LEN_MAX ? -1 : 0;
+    if (n == static_cast<std::size_t>(-1)) return -1;
+    c = static_cast<char32_t>(wc);
+    return n == 0 ? 1 : static_cast<int>(n);
 }
 
 }  // namespace
 
-std::vector<Input> Decoder::feed(const Read& read, Clock::time_point now) {
+Decoder::Decoder(std::vector<KeyString> keys, bool utf8) : keys_(std::move(keys)), utf8_(utf8) {
+    // Only sequences are looked up; single bytes are the control keys'.
+    std::erase_if(keys_, [](const KeyString& k) {
+        return k.bytes.size() < 2 || static_cast<unsigned char>(k.bytes[0]) != esc ||
+               k.key == Key::None;
+    });
+}
+
+std::vector<Input> Decoder::feed(std::string_view bytes, Clock::time_point now) {
     std::vector<Input> out;
-    if (in_report_ || dropping_) {
-        if (read.kind == Read::Kind::Idle) return out;  // the rest is on its way
-        const bool report_like = read.kind == Read::Kind::Char && part_of_report(read.value);
-        if (in_report_ && read.kind == Read::Kind::Char && report_char(read.value, now, out))
-            return out;
-        // A broken report: what is left of it is dropped, and the first
-        // thing that cannot belong to one is read as itself.
-        in_report_ = false;
-        dropping_ = report_like && read.value != L'M' && read.value != L'm';
-        if (report_like) return out;
-    }
-    if (escape_) {
-        escape_ = false;
-        // Alt sends Escape and the key at once; anything else after an
-        // Escape is a key of its own.
-        if (read.kind == Read::Kind::Char && printable(read.value)) {
-            std::vector<Input> key;
-            decode_char(read.value, key);
-            if (key.size() == 1 && key[0].key == Key::Char) {
-                out.push_back(Input::char_of(key[0].ch, true));
-                return out;
-            }
-        }
-        out.push_back(Input::key_of(Key::Escape));
-    }
-    decode(read, now, out);
+    if (bytes.empty()) return out;
+    if (held_.empty()) held_since_ = now;
+    const std::size_t before = held_.size();
+    held_.append(bytes);
+    decode(false, now, out);
+    // What is still held began with this read, unless nothing was used.
+    if (!held_.empty() && held_.size() != before + bytes.size()) held_since_ = now;
     return out;
 }
 
-void Decoder::decode(const Read& read, Clock::time_point now, std::vector<Input>& out) {
-    switch (read.kind) {
-        case Read::Kind::Idle:
-            return;
-        case Read::Kind::Char:
-            decode_char(read.value, out);
-            return;
-        case Read::Kind::Code:
-            decode_code(static_cast<int>(read.value), out);
-            return;
-        case Read::Kind::Mouse:
-            // Where press and release came together, curses may give only the
-            // release: it is a whole click then.
-            if (read.press || (read.release && !button_down_)) press(read.row, read.col, now, out);
-            if (read.release) release(read.row, read.col, out);
-            return;
-    }
+std::optional<Decoder::Clock::time_point> Decoder::deadline() const {
+    if (held_.empty()) return std::nullopt;
+    return held_since_ + sequence_time;
 }
 
-void Decoder::decode_char(wint_t c, std::vector<Input>& out) {
-    for (const auto& b : control_chars) {
-        if (b.ch == c) {
-            out.push_back(Input::key_of(b.key));
-            return;
+std::vector<Input> Decoder::expire(Clock::time_point now) {
+    std::vector<Input> out;
+    if (!held_.empty() && now >= held_since_ + sequence_time) decode(true, now, out);
+    return out;
+}
+
+void Decoder::decode(bool final, Clock::time_point now, std::vector<Input>& out) {
+    std::size_t at = 0;
+    while (at < held_.size()) {
+        const auto c = static_cast<unsigned char>(held_[at]);
+        if (c == esc) {
+            if (escape(at, final, now, out) == Step::More) break;
+            continue;
+        }
+        if (control(c)) {
+            ++at;
+            for (const auto& b : control_keys) {
+                if (b.byte == c) out.push_back(Input::key_of(b.key));
+            }
+            // Where the terminal does not turn them into signals itself.
+            if (c == 3) out.push_back(Input::quit_of(SIGINT));
+            if (c == 28) out.push_back(Input::quit_of(SIGQUIT));
+            continue;
+        }
+        if (c < 0x80) {  // the common case, a byte at a time
+            ++at;
+            out.push_back(char_input(c, false));
+            continue;
+        }
+        if (character(at, final, false, out) == Step::More) break;
+    }
+    held_.erase(0, at);
+}
+
+Decoder::Step Decoder::character(std::size_t& at, bool final, bool alt, std::vector<Input>& out) {
+    const std::string_view rest = std::string_view(held_).substr(at);
+    char32_t c = 0;
+    const int n = utf8_ ? utf8_char(rest, c) : locale_char(rest, c);
+    if (n == 0) {
+        if (!final) return Step::More;
+        at = held_.size();  // cut off for good
+        return Step::Done;
+    }
+    if (n < 0) {
+        at += static_cast<std::size_t>(-n);
+        return Step::Done;
+    }
+    at += static_cast<std::size_t>(n);
+    if (c < 32 || c == 127 || (c >= 0x80 && c < 0xa0)) return Step::Done;
+    out.push_back(char_input(c, alt));
+    return Step::Done;
+}
+
+Decoder::Step Decoder::escape(std::size_t& at, bool final, Clock::time_point now,
+                              std::vector<Input>& out) {
+    const std::string_view rest = std::string_view(held_).substr(at);
+    if (rest.size() == 1) {
+        if (!final) return Step::More;
+        out.push_back(Input::key_of(Key::Escape));
+        ++at;
+        return Step::Done;
+    }
+    const auto intro = static_cast<unsigned char>(rest[1]);
+    if (intro == '[' || intro == 'O') {
+        if (rest.starts_with("\033[M")) return x10_report(at, final, now, out);
+        if (rest.starts_with("\033[<")) return sgr_report(at, final, now, out);
+        // The terminal's own strings first, the longest that fits.
+        std::size_t best = 0;
+        Key best_key = Key::None;
+        bool longer = false;
+        for (const auto& k : keys_) {
+            if (rest.starts_with(k.bytes)) {
+                if (k.bytes.size() > best) {
+                    best = k.bytes.size();
+                    best_key = k.key;
+                }
+            } else if (k.bytes.size() > rest.size() && k.bytes.starts_with(rest)) {
+                longer = true;
+            }
+        }
+        if (longer && !final) return Step::More;
+        if (best > 0) {
+            out.push_back(Input::key_of(best_key));
+            at += best;
+            return Step::Done;
+        }
+        if (rest.size() == 2) {
+            if (!final) return Step::More;
+            // Alt+[ or Alt+O, typed alone.
+            out.push_back(char_input(intro, true));
+            at += 2;
+            return Step::Done;
+        }
+        if (intro == 'O') {
+            const auto f = static_cast<unsigned char>(rest[2]);
+            if (!csi_final(f)) {  // a broken one: only its own two bytes go
+                at += 2;
+                return Step::Done;
+            }
+            if (auto k = ss3_key(f)) out.push_back(Input::key_of(*k));
+            at += 3;
+            return Step::Done;
+        }
+        std::size_t i = 2;
+        while (i < rest.size() && csi_parameter(static_cast<unsigned char>(rest[i]))) ++i;
+        while (i < rest.size() && csi_intermediate(static_cast<unsigned char>(rest[i]))) ++i;
+        if (i >= longest_sequence) {  // one that never ends
+            at += i;
+            return Step::Done;
+        }
+        if (i == rest.size()) {
+            if (!final) return Step::More;
+            at = held_.size();
+            return Step::Done;
+        }
+        const auto f = static_cast<unsigned char>(rest[i]);
+        if (!csi_final(f)) {
+            at += i;
+            return Step::Done;
+        }
+        if (f == '[' && i == 2) {  // the Linux console's "ESC [ [ A" function keys
+            if (rest.size() < 4) {
+                if (!final) return Step::More;
+                at = held_.size();
+                return Step::Done;
+            }
+            at += 4;
+            return Step::Done;
+        }
+        if (auto k = csi_key(rest.substr(2, i - 2), f)) out.push_back(Input::key_of(*k));
+        at += i + 1;
+        return Step::Done;
+    }
+    // Alt sends Escape and the key at once; Escape before anything else is a
+    // key of its own.
+    if (intro != esc && !control(intro)) {
+        std::size_t next = at + 1;
+        const std::size_t count = out.size();
+        if (character(next, final, true, out) == Step::More) return Step::More;
+        if (out.size() > count) {
+            at = next;
+            return Step::Done;
         }
     }
-    if (c == ctrl_c) {
-        out.push_back(Input::quit_of(SIGINT));
-        return;
-    }
-    if (c == escape) {
-        escape_ = true;
-        return;
-    }
-    if (!printable(c)) return;
-    const auto b = dos::unicode_to_cp850(static_cast<char32_t>(c));
-    // A character with no printable code page 850 byte comes as 0, to be refused.
-    out.push_back(Input::char_of(b && printable(*b) ? *b : 0));
+    out.push_back(Input::key_of(Key::Escape));
+    ++at;
+    return Step::Done;
 }
 
-void Decoder::decode_code(int code, std::vector<Input>& out) {
-    if (code == KEY_RESIZE) {
-        out.push_back(Input{Input::Type::Redraw});
-        return;
+Decoder::Step Decoder::sgr_report(std::size_t& at, bool final, Clock::time_point now,
+                                  std::vector<Input>& out) {
+    const std::string_view rest = std::string_view(held_).substr(at);
+    std::size_t i = 3;
+    while (i < rest.size() && i < longest_sequence &&
+           ((rest[i] >= '0' && rest[i] <= '9') || rest[i] == ';'))
+        ++i;
+    if (i >= longest_sequence) {
+        at += i;
+        return Step::Done;
     }
-    if (code == sgr_mouse_code) {
-        in_report_ = true;
-        fields_[0] = fields_[1] = fields_[2] = 0;
-        field_ = 0;
-        report_length_ = 0;
-        return;
+    if (i == rest.size()) {
+        if (!final) return Step::More;
+        at = held_.size();
+        return Step::Done;
     }
-    for (const auto& b : key_codes) {
-        if (b.code == code) {
-            out.push_back(Input::key_of(b.key));
-            return;
+    if (rest[i] != 'M' && rest[i] != 'm') {  // broken: only what came before goes
+        at += i;
+        return Step::Done;
+    }
+    const auto n = numbers(rest.substr(3, i - 3));
+    at += i + 1;
+    if (n.size() == 3) mouse(n[0], n[2] - 1, n[1] - 1, rest[i] == 'm', now, out);
+    return Step::Done;
+}
+
+Decoder::Step Decoder::x10_report(std::size_t& at, bool final, Clock::time_point now,
+                                  std::vector<Input>& out) {
+    const std::string_view rest = std::string_view(held_).substr(at);
+    std::size_t i = 3;
+    while (i < rest.size() && i < 6 && static_cast<unsigned char>(rest[i]) >= 32) ++i;
+    if (i < 6) {
+        if (i < rest.size() || final) {  // broken or cut off: its bytes go
+            at += i < rest.size() ? i : rest.size();
+            return Step::Done;
         }
+        return Step::More;
     }
+    at += 6;
+    const int button = static_cast<unsigned char>(rest[3]) - 32;
+    const int col = static_cast<unsigned char>(rest[4]) - 33;
+    const int row = static_cast<unsigned char>(rest[5]) - 33;
+    if ((button & ~modifier_bits) == 3) {
+        // X10 reports a release without its button.
+        out.push_back(Input::release_at(row, col));
+        return Step::Done;
+    }
+    mouse(button, row, col, false, now, out);
+    return Step::Done;
 }
 
-bool Decoder::report_char(wint_t c, Clock::time_point now, std::vector<Input>& out) {
-    if (++report_length_ > longest_report) return false;
-    if (c >= L'0' && c <= L'9') {
-        fields_[field_] = std::min(fields_[field_] * 10 + static_cast<int>(c - L'0'), 100000);
-        return true;
+void Decoder::mouse(int button, int row, int col, bool up, Clock::time_point now,
+                    std::vector<Input>& out) {
+    button &= ~modifier_bits;
+    if (button & motion_bit) return;
+    if (button == wheel_bit || button == wheel_bit + 1) {
+        if (!up) out.push_back(Input::wheel_at(row, col, button == wheel_bit ? -1 : 1));
+        return;
     }
-    if (c == L';' && field_ < 2) {
-        ++field_;
-        return true;
-    }
-    if ((c != L'M' && c != L'm') || field_ != 2) return false;
-    in_report_ = false;
-    if ((fields_[0] & ~modifier_bits) != 0) return true;  // another button, motion, the wheel
-    const int row = fields_[2] - 1, col = fields_[1] - 1;
-    if (c == L'M') {
-        press(row, col, now, out);
+    if (button != 0) return;  // another button
+    if (up) {
+        out.push_back(Input::release_at(row, col));
     } else {
-        release(row, col, out);
+        press(row, col, now, out);
     }
-    return true;
 }
 
 void Decoder::press(int row, int col, Clock::time_point now, std::vector<Input>& out) {
-    button_down_ = true;
     int clicks = 1;
     if (row == last_row_ && col == last_col_ && now - last_press_ <= double_click_time) {
         clicks = 2;
@@ -183,11 +419,6 @@ void Decoder::press(int row, int col, Clock::time_point now, std::vector<Input>&
         last_press_ = now;
     }
     out.push_back(Input::press_at(row, col, clicks));
-}
-
-void Decoder::release(int row, int col, std::vector<Input>& out) {
-    button_down_ = false;
-    out.push_back(Input::release_at(row, col));
 }
 
 }  // namespace terminal

@@ -13,17 +13,20 @@
 #include <cstring>
 #include <exception>
 
+#include "dos/child.h"
 #include "forms/backend.h"
 
 namespace terminal::guard {
 
 namespace {
 
-constexpr std::array quit_signals{SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+constexpr std::array loop_signals{SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+// Also through the loop, but left ignored where the program was started so.
+constexpr std::array loop_unless_ignored{SIGQUIT, SIGTSTP};
 // Every other signal whose default action ends the process; the real-time
 // signals are added at run time.
 constexpr std::array fatal_signals{SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT,
-                                   SIGQUIT, SIGTRAP, SIGSYS,  SIGUSR1,   SIGUSR2,
+                                   SIGTRAP, SIGSYS,  SIGUSR1,   SIGUSR2,
                                    SIGPIPE, SIGALRM, SIGXCPU, SIGXFSZ,   SIGVTALRM,
                                    SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 
@@ -52,6 +55,9 @@ extern "C" void on_quit_signal(int sig) {
 }
 
 extern "C" void on_fatal_signal(int sig) {
+    // A child that has the terminal goes with the program, as it would on
+    // a hang-up.
+    if (const pid_t child = dos::running_child(); child > 0) kill(child, SIGHUP);
     if (armed) {
         armed = 0;
         tcsetattr(restore_fd, TCSANOW, &restore_mode);
@@ -96,7 +102,10 @@ void close_held() {
 void catch_signals() {
     // Installed before curses starts, which then leaves these signals alone.
     if (open_pipe()) {
-        for (int sig : quit_signals) catch_one(sig, on_quit_signal, false);
+        for (int sig : loop_signals) catch_one(sig, on_quit_signal, false);
+        // Job control: a stop comes through the loop, which puts the
+        // terminal back first.
+        for (int sig : loop_unless_ignored) catch_one(sig, on_quit_signal, true);
     }
     for (int sig : fatal_signals) catch_one(sig, on_fatal_signal, true);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < signal_slots; ++sig)
@@ -134,12 +143,40 @@ void arm(int fd, const termios& mode, std::string reset) {
     armed = 1;
 }
 
-void disarm() {
+void lend() {
     armed = 0;
+    // The child's stop is the program's too (one process group, as a
+    // shell's pipeline): it stops at once, touching nothing.
+    if (caught[SIGTSTP]) {
+        struct sigaction dfl = {};
+        dfl.sa_handler = SIG_DFL;
+        sigemptyset(&dfl.sa_mask);
+        sigaction(SIGTSTP, &dfl, nullptr);
+    }
 }
 
-void rearm() {
+void take_back() {
     if (prepared) armed = 1;
+    if (caught[SIGTSTP]) {
+        struct sigaction sa = {};
+        sa.sa_handler = on_quit_signal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGTSTP, &sa, nullptr);
+    }
+}
+
+void stop_here() {
+    struct sigaction dfl = {}, old = {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    if (sigaction(SIGTSTP, &dfl, &old) != 0) return;
+    sigset_t tstp, saved;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, &saved);
+    raise(SIGTSTP);  // stopped here until SIGCONT
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    sigaction(SIGTSTP, &old, nullptr);
 }
 
 void hold(forms::Backend* backend) {

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The process guard: the only process-wide state of the terminal layer.
 //
-// - SIGINT, SIGTERM, SIGHUP and SIGWINCH are caught and written to a pipe,
-//   which the backend reads beside the terminal: the first three end the
-//   program through its own loop (128 + signal), SIGWINCH is a resize.
+// - SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH and SIGTSTP are caught and
+//   written to a pipe, which the backend reads beside the terminal: the
+//   first four end the program through its own loop (128 + signal),
+//   SIGWINCH is a resize, SIGTSTP a stop (the terminal put back first).
+//   SIGTSTP ignored at the start (no job control) stays ignored.
 // - Every other signal whose default action ends the process (a crash, an
 //   abort, SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU, ...) puts the terminal back,
 //   with async-signal-safe calls only, while the guard is armed, then goes
 //   on to the action it had before (by default: the process dies of it).
-//   A signal that was ignored at the start stays ignored.
+//   A signal that was ignored at the start stays ignored. A child that is
+//   running then (dos::running_child) is sent SIGHUP first.
 // - At exit and on an uncaught exception the backend that holds the
 //   terminal is closed.
 #pragma once
@@ -36,9 +39,13 @@ std::vector<int> take_signals();
 // From now on a fatal signal restores this terminal: `mode` set on `fd`,
 // `reset` written to it, pending input discarded.
 void arm(int fd, const termios& mode, std::string reset);
-// The terminal is not the program's (lent to a child, or given back).
-void disarm();
-void rearm();
+// The terminal is lent to a child: a fatal signal leaves it alone, and
+// SIGTSTP is at its default, so that the program stops with the child.
+void lend();
+// ... and back.
+void take_back();
+// Stops the process as SIGTSTP at its default does, until SIGCONT.
+void stop_here();
 
 // The backend closed at exit and on an uncaught exception.
 void hold(forms::Backend* backend);

@@ -2,12 +2,13 @@
 // Scratch trees and a way to run the built interpreter in one.
 #pragma once
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "dos/child.h"
 #include "tools/scratch.h"
 
 namespace command_test {
@@ -38,33 +42,28 @@ struct Run {
 using Env = std::map<std::string, std::optional<std::string>>;
 
 // Runs `vorun-command /C line` in `cwd` with no input, capturing its output;
-// with `stdout_path` the output goes there instead ("/dev/full").
+// with `stdout_path` the output goes there instead ("/dev/full"). A run that
+// takes a minute is killed and fails the test.
 inline Run run_command(const std::string& cwd, const std::string& line, const Env& env = {},
                        const std::string& stdout_path = "") {
     Scratch io;
     std::string out = stdout_path.empty() ? io / "out" : stdout_path, err = io / "err";
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in_fd = open("/dev/null", O_RDONLY);
-        int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(cwd.c_str()) != 0) _exit(126);
-        dup2(in_fd, 0);
-        dup2(out_fd, 1);
-        dup2(err_fd, 2);
-        for (const auto& [name, value] : env) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-        execl(VORUN_COMMAND, "vorun-command", "/C", line.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    dos::ChildStart start;
+    start.path = VORUN_COMMAND;
+    start.argv = {"vorun-command", "/C", line};
+    start.directory = cwd;
+    start.no_input = true;
+    start.output_file = out;
+    start.errors_file = err;
+    for (const auto& [name, value] : env) start.env.push_back(value ? name + "=" + *value : name);
+    dos::ChildWait wait;
+    wait.deadline = std::chrono::seconds(60);
+    int error = 0;
+    const auto end = dos::run_child(start, wait, error);
     Run run;
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (!end) throw std::runtime_error(std::string("cannot start vorun-command: ") + std::strerror(error));
+    if (end->timed_out) ADD_FAILURE() << "vorun-command /C " << line << " ran for a minute";
+    const int status = end->status;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (stdout_path.empty()) run.out = read_file(out).value_or("");
     run.err = read_file(err).value_or("");

@@ -83,6 +83,9 @@ std::string describe(const Input& in) {
                    std::to_string(in.clicks);
         case Input::Type::Release:
             return "release " + std::to_string(in.row) + "," + std::to_string(in.col);
+        case Input::Type::Wheel:
+            return "wheel " + std::to_string(in.row) + "," + std::to_string(in.col) + " " +
+                   std::to_string(in.steps);
         case Input::Type::Redraw:
             return "redraw";
         case Input::Type::Quit:

@@ -132,11 +132,13 @@ TEST(Backend, PressesAndReleasesOnCells) {
                  "release 3,8"))
         << p.bottom();
     EXPECT_TRUE(p.t().contains("press 3,8 x1")) << p.bottom();
-    // A report split over two reads is one report.
+    // A report split over two reads is one report, when the rest comes
+    // within the time of a sequence.
     p.t().send("\033[<0;4;");
-    p.t().pump(100ms);
+    p.t().pump(10ms);
     EXPECT_TRUE(p.expect([](PtyTerminal& t) { t.send("2M"); }, "press 1,3 x1")) << p.bottom();
-    // Other buttons, the wheel and motion are not the left button.
+    // Other buttons and motion are not the left button; the wheel is itself.
+    p.skip();
     EXPECT_TRUE(p.expect(
         [](PtyTerminal& t) {
             t.send("\033[<2;5;5M\033[<2;5;5m\033[<64;5;5M\033[<32;5;5M");
@@ -144,6 +146,7 @@ TEST(Backend, PressesAndReleasesOnCells) {
         },
         "char 107"))
         << p.bottom();
+    EXPECT_TRUE(p.t().contains(" wheel 4,4 -1 ")) << p.bottom();
 }
 
 // The probe's screen: blue shaded desktop, a grey window with a double frame

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "harness/pty_terminal.h"
 
 namespace {
 
@@ -238,5 +239,35 @@ INSTANTIATE_TEST_SUITE_P(Folders, DosboxFolder, testing::ValuesIn(folder_cases),
                          [](const testing::TestParamInfo<FolderCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// vorun leading its session (as under xterm -e), Run Setup running a DOS
+// SETUP.EXE in DOSBox through the interpreter, and the terminal closed: the
+// hang-up reaches the interpreter and DOSBox, the scratch folder goes, and
+// vorun ends by the hang-up within two seconds.
+TEST_F(DosboxStandIn, TerminalClosedDuringRunSetupReachesDosboxThroughVorun) {
+    root.file("GAME/SETUP.EXE", "MZ");
+    harness::Options o;
+    o.argv = {VORUN_BIN};
+    o.cwd = root / "GAME";
+    for (const auto& [name, value] : env()) o.env[name] = value;
+    harness::PtyTerminal t(o);
+    ASSERT_TRUE(t.wait_for_text("Finished")) << t.text();
+    t.key(harness::Key::Enter);
+    ASSERT_TRUE(t.wait_for_text("Startup Module")) << t.text();
+    // Run Setup is the main window's last button but one in tab order.
+    for (int i = 0; i < 5; ++i) t.key(harness::Key::Tab);
+    t.key(harness::Key::Enter);
+    ASSERT_TRUE(dosbox_waits()) << t.text();
+    const std::string scratch = scratch_dir();
+    ASSERT_TRUE(fs::is_directory(scratch));
+    const auto start = std::chrono::steady_clock::now();
+    t.hang_up();
+    const auto status = t.wait_exit(5s);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 128 + SIGHUP);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(games_test::read_file(root / "SIGNAL.TXT"), "HUP\n");
+    EXPECT_FALSE(fs::exists(scratch));
+}
 
 }  // namespace

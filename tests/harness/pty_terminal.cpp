@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 #include "dos/cp850.h"
@@ -91,6 +92,75 @@ struct Callbacks {
     }
 };
 
+namespace {
+
+// The modes of a terminal, every field, as text.
+std::string modes_of(int fd) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) return "";
+    std::string out = std::to_string(t.c_iflag) + ":" + std::to_string(t.c_oflag) + ":" +
+                      std::to_string(t.c_cflag) + ":" + std::to_string(t.c_lflag);
+    for (cc_t c : t.c_cc) out += ":" + std::to_string(c);
+    return out;
+}
+
+// In the forked child, which leads the new session: starts the program as a
+// job of its own and waits for it as a job-control shell does, telling the
+// harness the job's pid. When the job stops, the terminal is the shell's
+// again until SIGUSR1 ("fg"). The shell's own modes are not put back, so
+// that the program alone answers for them. It ends as the job ends.
+void be_the_shell(int report, int exec_report, int master) {
+    ::close(master);  // the harness's alone: closing it is the hang-up
+    ::signal(SIGTTOU, SIG_IGN);
+    ::signal(SIGHUP, SIG_IGN);
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &usr1, nullptr);
+    const pid_t job = fork();
+    if (job < 0) _exit(127);
+    if (job == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        setpgid(0, 0);
+        tcsetpgrp(0, getpid());
+        ::signal(SIGTTOU, SIG_DFL);
+        ::signal(SIGHUP, SIG_DFL);
+        ::close(report);
+        return;  // on to the exec
+    }
+    ::close(exec_report);  // the job's exec says how it went
+    setpgid(job, job);
+    tcsetpgrp(0, job);
+    (void)!::write(report, &job, sizeof job);
+    ::close(report);
+    for (;;) {
+        int st = 0;
+        if (waitpid(job, &st, WUNTRACED) < 0) {
+            if (errno == EINTR) continue;
+            _exit(127);
+        }
+        if (WIFSTOPPED(st)) {
+            tcsetpgrp(0, getpgrp());
+            int sig = 0;
+            sigwait(&usr1, &sig);
+            tcsetpgrp(0, job);
+            kill(-job, SIGCONT);
+            continue;
+        }
+        if (WIFEXITED(st)) _exit(WEXITSTATUS(st));
+        ::signal(WTERMSIG(st), SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        raise(WTERMSIG(st));
+        _exit(128 + WTERMSIG(st));
+    }
+}
+
+}  // namespace
+
 PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(options.cols) {
     if (options.argv.empty()) throw std::runtime_error("no program to start");
 
@@ -137,8 +207,11 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(op
     slave_ = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave_ < 0) throw std::runtime_error("cannot open " + slave_name);
 
+    found_modes_ = modes_of(slave_);
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    int job_report[2];
+    if (pipe2(job_report, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
 
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork");
@@ -159,6 +232,7 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(op
             dup2(fd, 2);
             if (fd > 2) ::close(fd);
         }
+        if (fd >= 0 && options.job_control) be_the_shell(job_report[1], report[1], master_);
         int err = 0;
         if (fd < 0) {
             err = errno;
@@ -172,6 +246,12 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(op
         _exit(127);
     }
     ::close(report[1]);
+    ::close(job_report[1]);
+    if (options.job_control) {
+        pid_t job = -1;
+        if (::read(job_report[0], &job, sizeof job) == static_cast<ssize_t>(sizeof job)) job_ = job;
+    }
+    ::close(job_report[0]);
     int err = 0;
     ssize_t n;
     do n = ::read(report[0], &err, sizeof err);
@@ -200,6 +280,7 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(op
 }
 
 PtyTerminal::~PtyTerminal() {
+    if (job_ > 0 && !status_) kill(job_, SIGKILL);
     if (pid_ > 0 && !status_) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -439,6 +520,10 @@ bool PtyTerminal::line_mode() const {
     return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG);
 }
 
+bool PtyTerminal::modes_as_found() const {
+    return modes_of(slave_) == found_modes_;
+}
+
 bool PtyTerminal::terminal_restored() const {
     return !alt_screen_ && cursor_visible_ && !mouse_reports() && line_mode();
 }
@@ -524,6 +609,28 @@ void PtyTerminal::announce_size(int rows, int cols) {
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
     ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void PtyTerminal::hang_up() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+}
+
+bool PtyTerminal::job_stopped() const {
+    if (job_ <= 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(job_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+}
+
+bool PtyTerminal::wait_stopped(Millis timeout) {
+    return wait_until([&] { return job_stopped(); }, timeout);
+}
+
+void PtyTerminal::fg() {
+    if (pid_ > 0 && !status_) kill(pid_, SIGUSR1);
 }
 
 void PtyTerminal::signal(int sig) {

@@ -81,6 +81,12 @@ struct Options {
     // The terminal's charset: UTF-8, else Latin-1 (bytes 128 to 255 written
     // are those characters, and typed ones are sent as their one byte).
     bool utf8 = true;
+    // Started as a job-control shell starts a job: a small session leader
+    // runs the program in a process group of its own, in the foreground,
+    // and takes the terminal back when it stops. Without it the program
+    // leads the session itself (as under xterm -e or ssh -t), where the
+    // kernel discards the terminal's stop signals.
+    bool job_control = false;
 };
 
 class PtyTerminal {
@@ -126,6 +132,9 @@ class PtyTerminal {
     const std::string& output() const { return output_; }
     // Line discipline of the pseudo-terminal: canonical input with echo.
     bool line_mode() const;
+    // The line discipline's modes (as stty -g shows them) are those the
+    // pseudo-terminal had before the program started.
+    bool modes_as_found() const;
     // Everything a user would find back after the program: the normal
     // screen, a visible cursor, no mouse reports, line input with echo.
     bool terminal_restored() const;
@@ -144,11 +153,23 @@ class PtyTerminal {
     // emulator could hold).
     void announce_size(int rows, int cols);
     void signal(int sig);
+    // Closes the terminal, as a window closed by the user does (a hang-up).
+    void hang_up();
+
+    // With job_control: the program's own process id, whether it is
+    // stopped now, and the shell's "fg" (the job in the foreground again and
+    // continued).
+    pid_t job() const { return job_; }
+    bool job_stopped() const;
+    bool wait_stopped(Millis timeout = default_timeout);
+    void fg();
 
   private:
     friend struct Callbacks;
 
     pid_t pid_ = -1;
+    pid_t job_ = -1;
+    std::string found_modes_;
     int master_ = -1;
     int slave_ = -1;
     int rows_, cols_;

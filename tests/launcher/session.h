@@ -112,9 +112,11 @@ struct Launch {
     bool utf8 = true;  // the terminal decodes UTF-8; else bytes above 127 are Latin-1
 };
 
-inline harness::Options options_for(const GameTree& tree, const Launch& l) {
+inline harness::Options options_for(const GameTree& tree, const Launch& l,
+                                    bool job_control = false) {
     if (l.game) tree.file("DOOM/DOOM.EXE", "");
     harness::Options o;
+    o.job_control = job_control;
     o.rows = l.rows;
     o.utf8 = l.utf8;
     o.argv = {VORUN_BIN};
@@ -132,8 +134,10 @@ inline harness::Options options_for(const GameTree& tree, const Launch& l) {
 
 class Vorun {
   public:
-    explicit Vorun(const GameTree& tree, const Launch& launch = {})
-        : tree_(tree), t_(options_for(tree, launch)) {}
+    // With `job_control`, as a job of a job-control shell; else leading its
+    // own session.
+    explicit Vorun(const GameTree& tree, const Launch& launch = {}, bool job_control = false)
+        : tree_(tree), t_(options_for(tree, launch, job_control)) {}
 
     PtyTerminal& t() { return t_; }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // vorun and the user's terminal: nothing shown before the first frame, the
 // mouse clicking on the release, 80 x 24, and nothing left for the shell.
+#include <signal.h>
+
+#include <chrono>
 #include <string>
 
 #include "session.h"
@@ -86,6 +89,148 @@ TEST(E2eTerminal, TwentyFourRows) {
     v.t().click(row, col);
     ASSERT_TRUE(v.t().wait_for_text("Startup Module")) << v.screen();
     EXPECT_NE(v.t().row(vorun_window.row - 1).find("Vorun"), std::string::npos) << v.screen();
+}
+
+
+// The program leads its session here (as under xterm -e). A byte that is no
+// character costs only itself: the Ctrl+C in the same write still ends the
+// program, and the terminal's own Ctrl+\ ends it too, by its own status.
+TEST(E2eTerminal, EveryByteAfterABadOneCountsAndTheSignalKeysAct) {
+    struct Case {
+        const char* lang;
+        const char* term;
+        std::string bytes;
+        int status;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "xterm-256color", "\xe9\x03", 130},
+        {"C", "xterm-256color", "\xd8" "7abcdefghijklmnop\x03", 130},
+        {"C.UTF-8", "xterm-256color", "\x1c", 131},
+        // A cut-off X10 report where terminfo's kmous is ESC [ M.
+        {"C.UTF-8", "screen", "\033[M", 130},
+    };
+    for (const auto& c : cases) {
+        GameTree tree;
+        Vorun v(tree, {.env = {{"LANG", c.lang}, {"TERM", c.term}}});
+        ASSERT_TRUE(v.t().wait_for_text("Finished")) << c.term << v.screen();
+        v.t().send(c.bytes);
+        if (c.bytes == "\033[M") {
+            v.t().pump(20ms);
+            v.t().send("\x03");  // one Ctrl+C is enough
+        }
+        const auto status = v.t().wait_exit(5s);
+        ASSERT_TRUE(status) << c.term << " " << c.lang << v.screen();
+        EXPECT_EQ(status->code, c.status) << c.term << " " << c.lang;
+        EXPECT_TRUE(v.t().terminal_restored()) << c.term << " " << c.lang;
+    }
+}
+
+// Where the program leads its session, its process group is orphaned and the
+// kernel discards Ctrl+Z: nothing changes on the screen.
+TEST(E2eTerminal, CtrlZChangesNothingWhereTheProgramLeadsItsSession) {
+    GameTree tree;
+    Vorun v(tree);
+    ASSERT_TRUE(v.t().wait_for_text("Finished")) << v.screen();
+    v.t().wait_quiet();
+    const auto written = v.t().output().size();
+    v.t().send("\x1a");
+    v.t().wait_quiet(300ms);
+    EXPECT_EQ(v.t().output().size(), written);
+    EXPECT_TRUE(v.t().alt_screen());
+    ASSERT_TRUE(v.past_about());
+}
+
+// A SETUP.EXE that says who it is and waits; the terminal is closed while it
+// runs: the hang-up reaches it, and the program ends after it, by SIGHUP's
+// status, within two seconds.
+TEST(E2eTerminal, AHangUpDuringRunSetupEndsProgramAndChild) {
+    GameTree tree;
+    tree.file("DOOM/SETUP.EXE", "#!/bin/sh\necho $$ > ../setup.pid\nexec sleep 30\n", 0755);
+    Vorun v(tree, {.recording = false});
+    ASSERT_TRUE(v.past_about());
+    v.press("Vorun", "runsetup");
+    ASSERT_TRUE(v.t().wait_until([&] { return tree.read("setup.pid").value_or("").size() > 1; }));
+    const pid_t setup = std::stoi(*tree.read("setup.pid"));
+    const auto start = std::chrono::steady_clock::now();
+    v.t().hang_up();
+    const auto status = v.t().wait_exit(2s);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 128 + SIGHUP);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_NE(kill(setup, 0), 0) << "SETUP.EXE runs on";
+}
+
+// The same under a shell that ignores the hang-up (the kernel signals only the
+// session's leader): the terminal's end itself is the hang-up.
+TEST(E2eTerminal, TheTerminalsEndDuringRunSetupIsAHangUpUnderAShell) {
+    GameTree tree;
+    tree.file("DOOM/SETUP.EXE", "#!/bin/sh\necho $$ > ../setup.pid\nexec sleep 30\n", 0755);
+    Launch launch;
+    launch.recording = false;
+    Vorun v(tree, launch, true);
+    ASSERT_TRUE(v.past_about());
+    v.press("Vorun", "runsetup");
+    ASSERT_TRUE(v.t().wait_until([&] { return tree.read("setup.pid").value_or("").size() > 1; }));
+    const pid_t setup = std::stoi(*tree.read("setup.pid"));
+    v.t().hang_up();
+    const auto status = v.t().wait_exit(2s);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 128 + SIGHUP);
+    EXPECT_NE(kill(setup, 0), 0) << "SETUP.EXE runs on";
+}
+
+// Under a job-control shell: Ctrl+Z leaves the terminal as it was found and
+// stops the program; fg takes it again and redraws.
+TEST(E2eTerminal, CtrlZStopsUnderAShellAndFgRedraws) {
+    GameTree tree;
+    Launch launch;
+    Vorun v(tree, launch, true);
+    ASSERT_TRUE(v.t().wait_for_text("Finished")) << v.screen();
+    v.t().wait_quiet();
+    v.t().send("\x1a");
+    ASSERT_TRUE(v.t().wait_stopped()) << v.screen();
+    v.t().pump(100ms);
+    EXPECT_TRUE(v.t().modes_as_found());
+    EXPECT_TRUE(v.t().terminal_restored());
+    EXPECT_FALSE(v.t().private_mode(1)) << "keypad transmit left on";
+    EXPECT_FALSE(v.t().contains("Finished"));
+    v.t().fg();
+    ASSERT_TRUE(v.t().wait_for_text("Finished")) << v.screen();
+    EXPECT_TRUE(v.t().alt_screen());
+    EXPECT_TRUE(v.t().private_mode(1)) << "no keypad transmit";
+    ASSERT_TRUE(v.past_about());
+    v.t().send("\x03");
+    const auto status = v.t().wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 130);
+    EXPECT_TRUE(v.t().terminal_restored());
+}
+
+// Ctrl+Z during Run Setup stops the child and the program together, as a
+// shell's pipeline; after fg the child writes on, untouched, and the windows
+// come back only when it has ended.
+TEST(E2eTerminal, CtrlZDuringRunSetupStopsBothAndTheChildKeepsTheTerminal) {
+    GameTree tree;
+    tree.file("DOOM/SETUP.EXE",
+              "#!/bin/sh\necho SETUP-BEGINS\nsleep 1\necho SETUP-GOES-ON\nsleep 0.5\n", 0755);
+    Launch launch;
+    launch.recording = false;
+    Vorun v(tree, launch, true);
+    ASSERT_TRUE(v.past_about());
+    v.press("Vorun", "runsetup");
+    ASSERT_TRUE(v.t().wait_for_text("SETUP-BEGINS")) << v.screen();
+    v.t().send("\x1a");
+    ASSERT_TRUE(v.t().wait_stopped()) << v.screen();
+    v.t().pump(1500ms);
+    EXPECT_FALSE(v.t().contains("SETUP-GOES-ON")) << "the child was not stopped";
+    const auto written = v.t().output().size();
+    v.t().fg();
+    ASSERT_TRUE(v.t().wait_for_text("SETUP-GOES-ON")) << v.screen();
+    EXPECT_FALSE(v.t().alt_screen());
+    EXPECT_EQ(v.t().output().find("\033[?1049h", written), std::string::npos)
+        << "the program took the terminal while the child had it";
+    ASSERT_TRUE(v.t().wait_for_text("Startup Module")) << v.screen();
+    EXPECT_TRUE(v.t().alt_screen());
 }
 
 }  // namespace
