@@ -223,6 +223,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "", false, End::Report, "Permission denied", "", false}),
     [](const testing::TestParamInfo<StartCase>& i) { return std::string(i.param.name); });
 
+// A run-time error's report, here a COMSPEC that writes no listing, shows
+// its message and the key's line on every terminal size the program takes:
+// 80 x 24 does not show the screen's row 0.
+TEST(E2eReport, MessageAndKeyLineOnEverySize) {
+    const std::pair<int, int> sizes[] = {{24, 80}, {25, 80}, {30, 100}};
+    for (const auto& [rows, cols] : sizes) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        GameTree tree;
+        harness::Options o =
+            options_for(tree, {.env = {{"RECORD_COMSPEC_NO_LISTING", "1"}}, .rows = rows});
+        o.cols = cols;
+        PtyTerminal t(o);
+        ASSERT_TRUE(t.wait_for_text("Press any key to return to system")) << t.text();
+        t.wait_quiet();
+        int message = -1, key_line = -1;
+        for (int r = 0; r < t.rows(); ++r) {
+            if (t.row(r).find("File not found in Vorun.Form_Load") != std::string::npos) message = r;
+            if (t.row(r).find("Press any key") != std::string::npos) key_line = r;
+        }
+        EXPECT_GE(message, 0) << t.text();
+        EXPECT_GT(key_line, message) << t.text();
+        t.key(Key::Enter);
+        auto status = t.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 1);
+        EXPECT_FALSE(tree.exists("DOOM/184vrls.tmp"));
+    }
+}
+
 // vorun copied without vorun-command starts (its start-up needs no child)
 // but cannot run the game: the run-time error's report, and on the screen
 // left behind, the path of the interpreter that is missing.
