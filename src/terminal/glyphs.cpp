@@ -118,7 +118,9 @@ GlyphTable::GlyphTable(bool utf8, const char* acsc) {
         }
     }
     bool all_doubles = true;
-    for (const auto& d : double_lines) all_doubles = all_doubles && has_letter(acsc, d.double_letter);
+    for (const auto& d : double_lines) {
+        all_doubles = all_doubles && has_letter(acsc, d.double_letter);
+    }
     for (const auto& d : double_lines) {
         const char letter = all_doubles ? d.double_letter : d.single_letter;
         if (has_letter(acsc, letter)) glyphs_[d.cp850] = {static_cast<wchar_t>(letter), true};

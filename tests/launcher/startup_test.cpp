@@ -239,8 +239,9 @@ TEST(E2eReport, MessageAndKeyLineOnEverySize) {
         t.wait_quiet();
         int message = -1, key_line = -1;
         for (int r = 0; r < t.rows(); ++r) {
-            if (t.row(r).find("File not found in Vorun.Form_Load") != std::string::npos) message = r;
-            if (t.row(r).find("Press any key") != std::string::npos) key_line = r;
+            const std::string row = t.row(r);
+            if (row.find("File not found in Vorun.Form_Load") != std::string::npos) message = r;
+            if (row.find("Press any key") != std::string::npos) key_line = r;
         }
         EXPECT_GE(message, 0) << t.text();
         EXPECT_GT(key_line, message) << t.text();
