@@ -6,6 +6,7 @@
 #include "core/launch.h"
 #include "core/skill_table.h"
 #include "core/vorun.h"
+#include "dos/dir_lock.h"
 #include "dos/error.h"
 #include "dos/seqfile.h"
 #include "dos/shell.h"
@@ -18,14 +19,12 @@ namespace {
 
 using forms::Kind;
 
-// Tests that DOOM.EXE is in the current directory through the interpreter's
-// bare listing, then greets the user with the About window. The listing must
-// begin with exactly "DOOM.EXE".
-void Form_load() {
-    forms::colour_panel(7, 0);
-    forms::colour_panel(16, 4);
-    forms::colour_panel(17, 15);
-
+// The start-up test: the first eight characters of the interpreter's bare
+// listing of DOOM.EXE. Programs started at once in one directory take turns
+// at it, so that none reads or deletes another's listing; the turn ends
+// with the delete.
+std::string listed_game() {
+    const dos::DirectoryLock one_at_a_time(".");
     std::string listed;
     try {
         dos::shell("dir doom.exe /b > 184vrls.tmp");
@@ -44,7 +43,17 @@ void Form_load() {
     }
     dos::close_all();
     dos::shell("del 184vrls.tmp");
-    if (listed != "DOOM.EXE") {
+    return listed;
+}
+
+// Tests that DOOM.EXE is in the current directory, then greets the user with
+// the About window. The listing must begin with exactly "DOOM.EXE".
+void Form_load() {
+    forms::colour_panel(7, 0);
+    forms::colour_panel(16, 4);
+    forms::colour_panel(17, 15);
+
+    if (listed_game() != "DOOM.EXE") {
         dos::beep();
         forms::msgbox("! DOOM.EXE not found in current directory", forms::mb_ok, "No DOOM!");
         forms::end_program(0);
