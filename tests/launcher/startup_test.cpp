@@ -211,6 +211,14 @@ INSTANTIATE_TEST_SUITE_P(
                       chmod(g.game_dir().c_str(), 0777);
                   },
                   "umask 777;", "", true, End::Report, "File not found"},
+        // The listing is made writable for its owner whatever the umask, so
+        // that DEL removes it.
+        StartCase{"UmaskWithoutWriteBits",
+                  [](const GameTree& g) {
+                      g.file("DOOM/DOOM.EXE");
+                      chmod(g.game_dir().c_str(), 0777);
+                  },
+                  "umask 222;", "", true, End::About},
         StartCase{"HardLinkedTemporaryFile",
                   [](const GameTree& g) {
                       g.file("DOOM/DOOM.EXE");
