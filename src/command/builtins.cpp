@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "command/builtins.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
@@ -77,10 +78,40 @@ bool confirm_all(const Context& context) {
            dos::cp850_upper(static_cast<unsigned char>((*answer)[0])) == 'Y';
 }
 
-// The files that "DEL pattern" removes, from the current directory's
-// matching files; every rule of which files a name stands for is here.
-std::vector<FileEntry> files_to_delete(const std::string& pattern) {
-    return matching_files(".", pattern);
+// DOS's read-only attribute: no write bit for the owner (a link's file's).
+bool read_only(const FileEntry& file) {
+    struct stat st {};
+    return stat(file.host_name.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+// DEL's rules, given the files of the current directory that its pattern
+// matched, in name order. A pattern deletes every one of them. A name without
+// wildcards means one file: where several host files have that DOS name, the
+// one spelt exactly so, else the first. A read-only file is kept, and said
+// to be so; the status is then 1.
+int delete_matched(const Context& context, std::string_view pattern,
+                   const std::vector<FileEntry>& matched) {
+    if (matched.empty()) throw Refusal("File not found");
+    std::vector<const FileEntry*> chosen;
+    if (pattern.find_first_of("*?") != std::string_view::npos) {
+        for (const FileEntry& file : matched) chosen.push_back(&file);
+    } else {
+        chosen.push_back(&matched.front());
+        for (const FileEntry& file : matched) {
+            if (file.dos_name == pattern) chosen.front() = &file;
+        }
+    }
+    int status = 0;
+    for (const FileEntry* file : chosen) {
+        if (!read_only(*file) && unlink(file->host_name.c_str()) == 0) {
+            dos::note_removed(file->host_name);
+        } else {
+            write_all(context.io.err,
+                      "Access denied - " + dos::cp850_to_utf8(file->dos_name) + "\n");
+            status = 1;
+        }
+    }
+    return status;
 }
 
 int del(const Context& context, std::string_view tail) {
@@ -89,21 +120,10 @@ int del(const Context& context, std::string_view tail) {
     if (words.size() > 1) throw Refusal("Too many parameters - " + words[1]);
     std::string pattern = only_here(words[0]);
     if (pattern[0] == '/') throw Refusal("Invalid switch - " + pattern);
+    // A device is no file, whatever the host holds under its name.
+    if (device_of(pattern)) throw Refusal("Access denied - " + pattern);
     if (matches_every_name(pattern) && !confirm_all(context)) return 1;
-
-    std::vector<FileEntry> files = files_to_delete(pattern);
-    if (files.empty()) throw Refusal("File not found");
-    int status = 0;
-    for (const FileEntry& file : files) {
-        if (unlink(file.host_name.c_str()) == 0) {
-            dos::note_removed(file.host_name);
-        } else {
-            write_all(context.io.err,
-                      "Access denied - " + dos::cp850_to_utf8(file.dos_name) + "\n");
-            status = 1;
-        }
-    }
-    return status;
+    return delete_matched(context, pattern, matching_files(".", pattern));
 }
 
 constexpr Builtin builtins[] = {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "command/refusal.h"
 #include "dos/cp850.h"
@@ -36,6 +37,26 @@ bool matches_every_name(std::string_view pattern) {
         }
     }
     return true;
+}
+
+std::optional<Device> device_of(std::string_view dos_name) {
+    std::string_view name = dos_name.substr(dos_name.find_last_of(":\\") + 1);
+    // "NUL:" names the device too; so does a drive and the device ("C:NUL").
+    if (name.empty() && dos_name.size() >= 2 && dos_name.back() == ':') {
+        name = dos_name.substr(0, dos_name.size() - 1);
+        name = name.substr(name.find_last_of(":\\") + 1);
+    }
+    name = name.substr(0, name.find('.'));
+    static constexpr std::pair<std::string_view, Device> devices[] = {
+        {"NUL", Device::Null},   {"CON", Device::Console}, {"PRN", Device::Other},
+        {"AUX", Device::Other},  {"COM1", Device::Other},  {"COM2", Device::Other},
+        {"COM3", Device::Other}, {"COM4", Device::Other},  {"LPT1", Device::Other},
+        {"LPT2", Device::Other}, {"LPT3", Device::Other},
+    };
+    for (const auto& [device, kind] : devices) {
+        if (dos::equal_nocase(name, device)) return kind;
+    }
+    return std::nullopt;
 }
 
 std::string listed_name(std::string_view dos_name) {

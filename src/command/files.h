@@ -23,6 +23,12 @@ std::vector<FileEntry> matching_files(const std::string& dir, std::string_view p
 // "*?.*"): deleting by it empties the directory.
 bool matches_every_name(std::string_view pattern);
 
+// The DOS devices. A name stands for one whatever its case, its extension
+// and its directory ("nul", "Con.Txt", "C:\DOOM\NUL.TXT", "LPT1:"); it is
+// never a file.
+enum class Device { Null, Console, Other };
+std::optional<Device> device_of(std::string_view dos_name);
+
 // The name as DOS lists it: a valid 8.3 name in upper case, any other name
 // as it is spelt.
 std::string listed_name(std::string_view dos_name);

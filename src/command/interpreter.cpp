@@ -24,10 +24,17 @@ namespace {
 
 // The file of a redirection, open for writing; closed with every write
 // checked, and on a failed write of a file made for the line, removed, so
-// that nobody takes what was written for the whole output.
+// that nobody takes what was written for the whole output. A device's name
+// is the device: NUL takes everything, CON is `console` (the terminal the
+// interpreter writes to), the others are refused.
 class OutputFile {
   public:
-    explicit OutputFile(const Redirect& redirect) : name_(redirect.name) {
+    OutputFile(const Redirect& redirect, int console) : name_(redirect.name) {
+        if (std::optional<Device> device = device_of(redirect.name)) {
+            fd_ = open_device(*device, console);
+            console_ = *device == Device::Console;
+            return;
+        }
         host_ = host_file(redirect.name);
         fd_ = redirect.append ? open_append() : open_replacing();
         made_ = !redirect.append;
@@ -40,6 +47,7 @@ class OutputFile {
 
     int fd() const { return fd_; }
     const std::string& name() const { return name_; }
+    bool console() const { return console_; }
 
     // Closes the file; a close that fails loses what was written.
     void close_checked() {
@@ -67,6 +75,23 @@ class OutputFile {
     // whoever runs the line.
     static bool read_only(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
 
+    // A file made for the line is never read-only, whatever the umask: DEL
+    // must be able to remove it, as the start-up's listing.
+    static void owner_writable(int fd) {
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && read_only(st)) fchmod(fd, (st.st_mode & 07777) | S_IWUSR);
+    }
+
+    int open_device(Device device, int console) const {
+        int fd = -1;
+        if (device == Device::Null) fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (device == Device::Console) fd = fcntl(console, F_DUPFD_CLOEXEC, 0);
+        // Nothing is left of a file: the refusal is all there is to say.
+        if (device == Device::Other) throw Refusal("Access denied - " + name_);
+        if (fd < 0) throw Refusal("File creation error - " + name_);
+        return fd;
+    }
+
     // ">" replaces the name's file with a new one, so that a second link to
     // the old file (a hard link, a symbolic link) never gets the output.
     int open_replacing() const {
@@ -79,6 +104,7 @@ class OutputFile {
         int fd = open(host_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) denied();
         if (fd < 0) throw Refusal("File creation error - " + name_);
+        owner_writable(fd);
         dos::note_created(host_);
         return fd;
     }
@@ -88,8 +114,17 @@ class OutputFile {
     // target stays untouched) and a FIFO or device is refused rather than
     // waited on.
     int open_append() const {
-        int flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-        int fd = open(host_.c_str(), flags, 0666);
+        const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = open(host_.c_str(), flags);
+        if (fd < 0 && errno == ENOENT) {
+            fd = open(host_.c_str(), flags | O_CREAT | O_EXCL, 0666);
+            if (fd >= 0) {
+                owner_writable(fd);
+            } else if (errno == EEXIST) {
+                // Made by someone else in between: appended to as it is.
+                fd = open(host_.c_str(), flags);
+            }
+        }
         if (fd < 0 && (errno == ELOOP || errno == ENXIO)) denied();
         if (fd < 0) throw Refusal("File creation error - " + name_);
         dos::note_created(host_);
@@ -109,6 +144,7 @@ class OutputFile {
     std::string host_;
     int fd_ = -1;
     bool made_ = false;
+    bool console_ = false;
 };
 
 // The built-in of a parsed line with its output file: the file is made
@@ -119,9 +155,10 @@ int run_builtin(const Builtin& builtin, const Command& command, const Line& pars
     Context context{io, ""};
     std::optional<OutputFile> file;
     if (parsed.output) {
-        file.emplace(*parsed.output);
+        file.emplace(*parsed.output, io.out);
         context.io.out = file->fd();
-        context.output_name = file->name();
+        // The terminal shows names in its own encoding.
+        if (!file->console()) context.output_name = file->name();
     }
     try {
         int status = builtin.run(context, command.tail);
@@ -139,7 +176,7 @@ int run_builtin(const Builtin& builtin, const Command& command, const Line& pars
 
 // Standard output to the redirection's file, for a program that inherits it.
 void redirect_standard_output(const Redirect& redirect) {
-    OutputFile file(redirect);
+    OutputFile file(redirect, STDOUT_FILENO);
     if (dup2(file.fd(), STDOUT_FILENO) < 0) throw Refusal("File creation error - " + redirect.name);
 }
 
@@ -161,7 +198,7 @@ std::optional<Outcome> run_own_line(std::string_view line, const Streams& io) {
         Command command = split_command(parsed.text);
         if (command.word.empty()) {
             // A line of nothing but a redirection still makes its file.
-            if (parsed.output) OutputFile(*parsed.output).close_checked();
+            if (parsed.output) OutputFile(*parsed.output, io.out).close_checked();
             return Outcome{};
         }
         const Builtin* builtin = find_builtin(command.word);

@@ -7,6 +7,7 @@
 #include "core/skill_table.h"
 #include "core/vorun.h"
 #include "dos/drives.h"
+#include "dos/dir_lock.h"
 #include "dos/error.h"
 #include "dos/seqfile.h"
 #include "dos/shell.h"
@@ -21,9 +22,12 @@ using forms::Kind;
 
 // The game-presence test: DOOM.EXE's bare listing through the interpreter
 // into 184vrls.tmp, its first eight characters read back, the file deleted
-// whatever happens. Its look-ups in the game directory (the host name of
-// 184vrls.tmp, DIR's pattern, DEL's) share one read of it.
+// whatever happens. Programs started at once in one directory take turns at
+// it, so that none reads or deletes another's listing; the turn ends with the
+// delete. Its look-ups in the game directory (the host name of 184vrls.tmp,
+// DIR's pattern, DEL's) share one read of it, made inside the turn.
 std::string listed_game() {
+    const dos::DirectoryLock one_at_a_time(".");
     dos::LookupScope one_read;
     std::string listed;
     try {
@@ -46,16 +50,14 @@ std::string listed_game() {
     return listed;
 }
 
-// Tests that DOOM.EXE is in the current directory through the interpreter's
-// bare listing, then greets the user with the About window. The listing must
-// begin with exactly "DOOM.EXE".
+// Tests that DOOM.EXE is in the current directory, then greets the user with
+// the About window. The listing must begin with exactly "DOOM.EXE".
 void Form_load() {
     forms::colour_panel(7, 0);
     forms::colour_panel(16, 4);
     forms::colour_panel(17, 15);
 
-    const std::string listed = listed_game();
-    if (listed != "DOOM.EXE") {
+    if (listed_game() != "DOOM.EXE") {
         dos::beep();
         forms::msgbox("! DOOM.EXE not found in current directory", forms::mb_ok, "No DOOM!");
         forms::end_program(0);

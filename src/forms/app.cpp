@@ -175,9 +175,14 @@ int App::report_error(const RuntimeError& e) {
     screen_.fill(0, 0, Screen::rows, Screen::cols, ' ', 7, 0);
     screen_.cursor_row = screen_.cursor_col = -1;
     screen_.cursor_visible = false;
+    // From row 1: a terminal of 80 x 24 shows rows 1 to 24 only. The key's
+    // line stays on the screen however long the message.
     const auto lines = paint::wrap(report_, Screen::cols);
-    int row = 0;
-    for (const auto& l : lines) screen_.text(row++, 0, l, 7, 0);
+    int row = 1;
+    for (const auto& l : lines) {
+        if (row > Screen::rows - 3) break;
+        screen_.text(row++, 0, l, 7, 0);
+    }
     screen_.text(row + 1, 0, "Press any key to return to system", 7, 0);
     for (;;) {
         presented_ = true;

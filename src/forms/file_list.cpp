@@ -16,10 +16,20 @@ FileList::FileList(Form& form, const ControlDef& def)
     }
 }
 
+std::vector<std::string> FileList::offered(const std::string& path,
+                                           const std::string& pattern) const {
+    std::vector<std::string> files = dos::Drives::system().files(path, pattern);
+    if (def().bare_names) {
+        std::erase_if(files,
+                      [](const std::string& name) { return name[0] == '-' || name[0] == '@'; });
+    }
+    return files;
+}
+
 void FileList::refresh(const std::string& path, const std::string& pattern) {
     const dos::Drives& drives = dos::Drives::system();
     const std::string full = drives.full_path(path);
-    std::vector<std::string> files = drives.files(full, pattern);
+    std::vector<std::string> files = offered(full, pattern);
     path_ = full;
     pattern_ = pattern;
     pending_ = false;
@@ -38,7 +48,7 @@ void FileList::fill() const {
     view_.index = -1;
     view_.top = 0;
     try {
-        view_.entries = dos::Drives::system().files(path_, pattern_);
+        view_.entries = offered(path_, pattern_);
     } catch (const RuntimeError&) {
     }
 }

@@ -6,7 +6,14 @@
 // entries are first needed (drawn, counted, selected): a window set up and
 // given its pattern at start-up reads its directory once, when it is shown,
 // however big the directory.
+//
+// A list whose names go on a command line bare, with no directory before
+// them (ControlDef::bare_names), offers no name beginning with "-" or "@":
+// the program would read it as a switch or a response file.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "forms/list_control.h"
 
@@ -27,6 +34,8 @@ class FileList : public ListControl {
   private:
     void fill() const override;
     void refresh(const std::string& path, const std::string& pattern);
+    // The files of a directory that the list offers.
+    std::vector<std::string> offered(const std::string& path, const std::string& pattern) const;
 
     std::string path_;
     std::string pattern_;

@@ -63,6 +63,7 @@ struct ControlDef {
     int small_change = 1, large_change = 1;
     std::string text{};              // text box
     std::string pattern = "*.*";     // file list
+    bool bare_names = false;         // file list: no -NAME or @NAME (file_list.h)
     Align align = Align::Left;       // label
     int border_style = 0;            // label, picture box, text box: 1 single line
     int mouse_pointer = 0;

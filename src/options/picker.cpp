@@ -67,7 +67,8 @@ forms::Control& file_list(const Picker& p) {
 // Shows `target` (a path, or a drive for its current directory), else the
 // nearest place that can be read. Afterwards the drive list, the directory
 // list, the path label and the file list are all on the one place shown, so
-// that the command line gets what the window shows.
+// that the command line gets what the window shows. A place the lists
+// already show changes nothing: the file list keeps the file chosen there.
 void settle(const Picker& p, Recovery& r, const std::string& target) {
     forms::DirList& dir = dir_list(p);
     for (const std::string& place : dir.fallbacks(target)) {
@@ -77,7 +78,11 @@ void settle(const Picker& p, Recovery& r, const std::string& target) {
             // that drive's current directory.
             drive_list(p).set_drive(dir.path());
             path_label(p).set_caption(dir.path());
-            file_list(p).set_path(dir.path());
+            // A new path has moved the file list already, through the
+            // directory list's change; one that did not follow (its
+            // directory went in between) is set here.
+            forms::Control& files = file_list(p);
+            if (files.path() != dir.path()) files.set_path(dir.path());
             r.lost = false;
             return;
         } catch (const forms::RuntimeError& error) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Module playdemo: the Select Demo to Play window. Its drive and directory
-// lists are fixed; only a demo of the directory they show can be chosen.
+// lists are fixed; only a demo of the directory they show can be chosen. The
+// demo's bare name goes on the game's line, so the file list offers none
+// that the game would read as a switch or a response file.
 #include "forms/control.h"
 #include "forms/form.h"
 #include "options/options.h"
@@ -26,7 +28,7 @@ forms::FormDef playdemo_form() {
     return {
         .name = "Playdemo", .row = 7, .col = 39, .height = 18, .width = 41, .caption = "Select Demo to Play", .mouse_pointer = 12,
         .controls = {
-            {.kind = Kind::FileList,      .name = "playdemofile",   .row = 2,  .col = 2,  .height = 11, .width = 17, .tab_index = 0},
+            {.kind = Kind::FileList,      .name = "playdemofile",   .row = 2,  .col = 2,  .height = 11, .width = 17, .tab_index = 0, .bare_names = true},
             {.kind = Kind::DirList,       .name = "playdemodir",    .row = 2,  .col = 20, .height = 11, .width = 17, .tab_index = 1, .enabled = false},
             {.kind = Kind::DriveList,     .name = "playdemoDrive",  .row = 1,  .col = 20, .height = 1,  .width = 17, .tab_index = 2, .enabled = false},
             {.kind = Kind::Label,         .name = "Label1",         .row = 1,  .col = 2,  .height = 1,  .width = 17, .caption = "[*.LMP          ]", .tab_index = 3, .fg = 4},

@@ -15,9 +15,8 @@ namespace terminal {
 namespace {
 
 // Code page 850 characters and the letters that name them in a terminal's
-// line-drawing set, as ncurses names them (ACS_HLINE is 'q', the double
-// horizontal line 'R'). Where a character has two, the first that the
-// terminal has is taken.
+// line-drawing set, as ncurses names them (ACS_HLINE is 'q'). Where a
+// character has two, the first that the terminal has is taken.
 struct LineDrawing {
     unsigned char cp850;
     const char* letters;
@@ -25,11 +24,26 @@ struct LineDrawing {
 
 constexpr LineDrawing line_drawing[] = {
     {196, "q"},  {179, "x"},  {218, "l"}, {191, "k"}, {192, "m"}, {217, "j"}, {195, "t"},
-    {180, "u"},  {194, "w"},  {193, "v"}, {197, "n"}, {205, "R"}, {186, "Y"}, {201, "C"},
-    {187, "B"},  {200, "D"},  {188, "A"}, {204, "F"}, {185, "G"}, {203, "I"}, {202, "H"},
-    {206, "E"},  {176, "a"},  {177, "a"}, {178, "ha"}, {219, "0"}, {7, "~"},  {4, "`"},
-    {24, "-"},   {30, "-"},   {25, "."},  {31, "."},  {26, "+"},  {16, "+"},  {27, ","},
-    {17, ","},
+    {180, "u"},  {194, "w"},  {193, "v"}, {197, "n"}, {176, "a"}, {177, "a"}, {178, "ha"},
+    {219, "0"},  {7, "~"},    {4, "`"},   {24, "-"},  {30, "-"},  {25, "."},  {31, "."},
+    {26, "+"},   {16, "+"},   {27, ","},  {17, ","},
+};
+
+// The double lines, with ncurses' letter for each and the single line of the
+// same shape. A terminal with every double letter draws them; one without
+// (xterm) draws them with its single lines, so that a frame is one kind of
+// line all round. ncurses' own WACS_D_* fall back to ASCII there, so the
+// letters are chosen here.
+struct DoubleLine {
+    unsigned char cp850;
+    char double_letter;
+    char single_letter;
+};
+
+constexpr DoubleLine double_lines[] = {
+    {205, 'R', 'q'}, {186, 'Y', 'x'}, {201, 'C', 'l'}, {187, 'B', 'k'},
+    {200, 'D', 'm'}, {188, 'A', 'j'}, {204, 'F', 't'}, {185, 'G', 'u'},
+    {203, 'I', 'w'}, {202, 'H', 'v'}, {206, 'E', 'n'},
 };
 
 bool has_letter(const char* acsc, char letter) {
@@ -102,6 +116,14 @@ GlyphTable::GlyphTable(bool utf8, const char* acsc) {
                 break;
             }
         }
+    }
+    bool all_doubles = true;
+    for (const auto& d : double_lines) {
+        all_doubles = all_doubles && has_letter(acsc, d.double_letter);
+    }
+    for (const auto& d : double_lines) {
+        const char letter = all_doubles ? d.double_letter : d.single_letter;
+        if (has_letter(acsc, letter)) glyphs_[d.cp850] = {static_cast<wchar_t>(letter), true};
     }
 }
 

@@ -125,6 +125,23 @@ TEST(BothWays, SameFilesMessagesAndStatus) {
         {"del sub\\x", game},
         {" > made", game},
         {"dir *.txt > maps.wad", game},
+        {"del 184vrls.tmp", [](const Scratch& t) { t.file("184vrls.tmp", "x", 0444); }},
+        {"del *.tmp",
+         [](const Scratch& t) {
+             t.file("184VRLS.TMP", "x", 0444);
+             t.file("184vrls.tmp");
+             t.file("other.tmp");
+         }},
+        {"del 184vrls.tmp",
+         [](const Scratch& t) {
+             t.file("184VRLS.TMP");
+             t.file("184vrls.tmp");
+         }},
+        {"dir doom.exe /b > nul", game},
+        {"dir doom.exe /b >> Nul.Txt", game},
+        {"dir *.wad /b > CON", game},
+        {"dir doom.exe /b > lpt2", game},
+        {"del con", [](const Scratch& t) { t.file("con"); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.line) + (*row.stdout_path ? " on " : "") + row.stdout_path);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,133 @@ TEST(Del, TheAnswerDecides) {
     }
 }
 
+// The names in a directory, sorted byte by byte.
+std::set<std::string> names_in(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// DEL as DOS does it: a read-only file (no owner write bit) is kept with
+// "Access denied", whoever runs the line; a name means one file, the one
+// spelt so where several host files have that DOS name, else the first in
+// name order; a pattern means every file it matches; a device is no file.
+TEST(Del, ReadOnlyFilesStayAndANameIsOneFile) {
+    struct Case {
+        std::vector<std::pair<const char*, mode_t>> files;
+        const char* line;
+        std::set<std::string> left;
+        const char* refusal = "";  // on standard error, with status 1
+    } cases[] = {
+        {{{"a.tmp", 0444}, {"b.tmp", 0644}},
+         "del a.tmp",
+         {"a.tmp", "b.tmp"},
+         "Access denied - a.tmp"},
+        {{{"a.tmp", 0444}, {"b.tmp", 0644}}, "del *.tmp", {"a.tmp"}, "Access denied - a.tmp"},
+        {{{"a.tmp", 0644}, {"b.tmp", 0644}}, "del ?.TMP", {}},
+        {{{"184VRLS.TMP", 0644}, {"184vrls.tmp", 0644}}, "del 184vrls.tmp", {"184VRLS.TMP"}},
+        {{{"184VRLS.TMP", 0644}, {"184vrls.tmp", 0644}}, "del 184VRLS.TMP", {"184vrls.tmp"}},
+        {{{"184VRLS.TMP", 0644}, {"184vrls.tmp", 0644}}, "del 184Vrls.Tmp", {"184vrls.tmp"}},
+        {{{"184VRLS.TMP", 0644}, {"184vrls.tmp", 0644}}, "del 184vrls.*", {}},
+        {{{"184VRLS.TMP", 0644}, {"184vrls.tmp", 0444}},
+         "del 184vrls.tmp",
+         {"184VRLS.TMP", "184vrls.tmp"},
+         "Access denied - 184vrls.tmp"},
+        {{{"nul", 0644}, {"con.txt", 0644}}, "del NUL", {"nul", "con.txt"}, "Access denied - NUL"},
+        {{{"nul", 0644}, {"con.txt", 0644}}, "del con.txt", {"nul", "con.txt"}, "Access denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Scratch tree;
+        for (const auto& [name, mode] : c.files) tree.file(name, "x", mode);
+        auto run = run_command(tree.path(), c.line);
+        if (*c.refusal) {
+            expect_refusal(run, c.refusal);
+            EXPECT_EQ(run.status, 1);
+        } else {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+        }
+        EXPECT_EQ(names_in(tree.path()), c.left);
+    }
+}
+
+// A file that ">" or ">>" makes has its owner's write bit whatever the
+// umask, so that the start-up's DEL removes its listing.
+TEST(Redirect, AMadeFileIsOwnerWritableUnderAnyUmask) {
+    Scratch tree;
+    tree.file("DOOM.EXE");
+    const mode_t saved = umask(0222);
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(tree.path());
+    int in = open("/dev/null", O_RDONLY);
+    const command::Streams io{in, in, in};
+    std::vector<std::optional<command::Outcome>> outcomes;
+    for (const char* line : {"dir doom.exe /b > 184vrls.tmp", "dir doom.exe /b >> new.lst"}) {
+        outcomes.push_back(command::run_own_line(line, io));
+    }
+    struct stat made {}, appended {};
+    stat("184vrls.tmp", &made);
+    stat("new.lst", &appended);
+    outcomes.push_back(command::run_own_line("del 184vrls.tmp", io));
+    std::filesystem::current_path(old);
+    umask(saved);
+    close(in);
+    for (const auto& outcome : outcomes) {
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->status, 0);
+    }
+    EXPECT_NE(made.st_mode & S_IWUSR, 0u);
+    EXPECT_EQ(made.st_mode & (S_IWGRP | S_IWOTH), 0u) << "the umask still holds for others";
+    EXPECT_NE(appended.st_mode & S_IWUSR, 0u);
+    EXPECT_EQ(read_file(tree / "new.lst"), "DOOM.EXE\r\n");
+    EXPECT_FALSE(read_file(tree / "184vrls.tmp"));
+}
+
+// The DOS devices, in any case, with any extension and in any directory, are
+// never files: NUL takes the output, CON is the terminal, the others are
+// refused. Files of the host with those names are left alone.
+TEST(Redirect, DeviceNamesAreTheDevices) {
+    struct Case {
+        const char* line;
+        const char* out;           // on the interpreter's own output
+        const char* refusal = "";  // else
+    } cases[] = {
+        {"dir doom.exe /b > NUL", ""},
+        {"dir doom.exe /b >> nul.txt", ""},
+        {"dir doom.exe /b > D:\\NUL.TXT", ""},
+        {"dir doom.exe /b > nul:", ""},
+        {"> NUL", ""},
+        {"dir doom.exe /b > CON", "DOOM.EXE\r\n"},
+        {"dir doom.exe /b >> Con.Lst", "DOOM.EXE\r\n"},
+        {"dir doom.exe /b > PRN", "", "Access denied - PRN"},
+        {"dir doom.exe /b > aux", "", "Access denied - aux"},
+        {"dir doom.exe /b >> com4.txt", "", "Access denied - com4.txt"},
+        {"dir doom.exe /b > D:\\LPT1", "", "Access denied - D:\\LPT1"},
+    };
+    Scratch tree;
+    tree.file("DOOM.EXE");
+    tree.file("nul", "keep");
+    tree.file("NUL.TXT", "keep");
+    tree.file("con", "keep");
+    const Env drives = {{"VORUN_DRIVES", "D=" + tree.path()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto run = run_command(tree.path(), c.line, drives);
+        if (*c.refusal) {
+            expect_refusal(run, c.refusal);
+        } else {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+        }
+        EXPECT_EQ(run.out, c.out);
+    }
+    EXPECT_EQ(names_in(tree.path()), (std::set<std::string>{"DOOM.EXE", "NUL.TXT", "con", "nul"}));
+    for (const char* name : {"nul", "NUL.TXT", "con"}) EXPECT_EQ(read_file(tree / name), "keep");
+}
+
 class Programs : public ::testing::Test {
   protected:
     // Each run gets only the scratch bin on PATH: no DOSBox, nothing of the host's.
@@ -365,6 +493,10 @@ TEST_F(Programs, AHostProgramsStatusAndOutputComeThrough) {
     auto result = run("SETUP.EXE >setup.log");
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(read_file(tree / "game/setup.log"), "setup\n");
+    // To the devices: nothing, and the terminal.
+    EXPECT_EQ(run("SETUP.EXE > NUL").out, "");
+    EXPECT_EQ(run("SETUP.EXE > con").out, "setup\n");
+    EXPECT_EQ(names_in(tree / "game"), (std::set<std::string>{"SETUP.EXE", "setup.log"}));
 }
 
 TEST_F(Programs, FoundAsDosFindsThem) {

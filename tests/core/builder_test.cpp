@@ -210,6 +210,41 @@ TEST_F(BuilderLimits, ReadsNoWindowWhoseBoxIsOff) {
     }
 }
 
+// The Play Demo list's bare name goes on the line: no name that the game
+// would read as a switch (-NOMONSTERS.LMP) or a response file (@EVIL.LMP)
+// is offered, in any directory it is given. Names with the characters
+// elsewhere are, and so are such names in the other pickers, whose full
+// paths cannot be read as switches.
+TEST_F(BuilderLimits, NoDemoNameReadsAsASwitch) {
+    for (const char* name :
+         {"DOOM/-NOMONSTERS.LMP", "DOOM/@EVIL.LMP", "DOOM/A-B.LMP", "DOOM/X@.LMP", "DOOM/-X.WAD",
+          "DOOM/@X.WAD", "DOOM/-X.CFG", "WADS/-Y.LMP", "WADS/@Y.LMP"}) {
+        touch(name);
+    }
+    start();
+    const auto entries = [](const char* form, const char* list) {
+        std::vector<std::string> out;
+        forms::Control& c = forms::control(form, list);
+        for (int i = 0; i < c.list_count(); ++i) out.push_back(c.list(i));
+        return out;
+    };
+    check("PPLAYDEMO");
+    EXPECT_EQ(entries("Playdemo", "PLAYDEMOFILE"),
+              (std::vector<std::string>{"A-B.LMP", "DEMO1.LMP", "X@.LMP"}));
+    select("Playdemo", "PLAYDEMOFILE", "A-B.LMP");
+    EXPECT_EQ(vorun::build_command_line(), "DOOM  -DEVPARM -PLAYDEMO A-B ");
+    forms::control("Playdemo", "PLAYDEMOFILE").set_path("C:\\WADS");
+    EXPECT_EQ(entries("Playdemo", "PLAYDEMOFILE"), std::vector<std::string>{"DEMO2.LMP"});
+
+    EXPECT_EQ(entries("Addfile", "FILE1"),
+              (std::vector<std::string>{"-X.WAD", "@X.WAD", "DOOM.WAD", "DOOM1.WAD"}));
+    wad_in("C:\\DOOM", "-X.WAD");
+    check("CONFIGOP");
+    select("Config", "CONFIGFILE", "-X.CFG");
+    EXPECT_EQ(vorun::build_command_line(),
+              "DOOM -FILE C:\\DOOM\\-X.WAD  -DEVPARM -CONFIG C:\\DOOM\\-X.CFG ");
+}
+
 // The builder's longest line still runs; one more character is refused.
 TEST_F(BuilderLimits, LimitOfTheShellCall) {
     start();

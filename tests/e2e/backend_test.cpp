@@ -196,13 +196,18 @@ TEST(Backend, CLocaleWritesNoByteAboveAscii) {
         const char* single_h;
         const char* single_v;
         const char* shade;
+        const char* double_tl;  // and the double frame's
+        const char* double_h;
+        const char* double_v;
     };
     const Case cases[] = {
         // xterm's line drawing (ESC ( 0) reads back as the box characters;
-        // it has no double lines, which take the stand-in.
-        {"xterm", "\xe2\x94\x8c", "\xe2\x94\x80", "\xe2\x94\x82", "\xe2\x96\x92"},
-        // No line-drawing set at all: the stand-in throughout.
-        {"xterm-r5", "+", "-", "|", ":"},
+        // it has no double lines, whose frame is drawn with its single ones.
+        {"xterm", "\xe2\x94\x8c", "\xe2\x94\x80", "\xe2\x94\x82", "\xe2\x96\x92", "\xe2\x94\x8c",
+         "\xe2\x94\x80", "\xe2\x94\x82"},
+        // No line-drawing set at all: the stand-in throughout, double frames
+        // apart from single ones.
+        {"xterm-r5", "+", "-", "|", ":", "#", "=", "#"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.term);
@@ -220,10 +225,9 @@ TEST(Backend, CLocaleWritesNoByteAboveAscii) {
         EXPECT_EQ(p.t().cell(11, 15).text, c.single_h);
         EXPECT_EQ(p.t().cell(12, 10).text, c.single_v);
         EXPECT_EQ(p.t().cell(0, 0).text, c.shade);  // the desktop
-        // Double frames stay apart from single ones.
-        EXPECT_EQ(p.t().cell(2, 10).text, "#");
-        EXPECT_EQ(p.t().cell(8, 25).text, "=");
-        EXPECT_EQ(p.t().cell(5, 40).text, "#");
+        EXPECT_EQ(p.t().cell(2, 10).text, c.double_tl);
+        EXPECT_EQ(p.t().cell(8, 25).text, c.double_h);
+        EXPECT_EQ(p.t().cell(5, 40).text, c.double_v);
         // A full block is a blank in reverse video; accented letters and
         // other characters that ASCII lacks are '?'.
         EXPECT_EQ(p.t().cell(6, 20).text, " ");

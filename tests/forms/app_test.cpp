@@ -97,8 +97,9 @@ TEST_F(Loop, AnUntrappedErrorIsReportedWithWhereItHappened) {
         EXPECT_EQ(a.run("vorun"), 1) << c.name;
         EXPECT_EQ(a.report(), c.report) << c.name;
         EXPECT_TRUE(b.inputs.empty()) << c.name;
-        EXPECT_EQ(b.last.row_text(0).substr(0, a.report().size()), a.report()) << c.name;
-        EXPECT_EQ(b.last.text_at(2, 0, 33), "Press any key to return to system") << c.name;
+        // Row 0 is not on a terminal of 80 x 24.
+        EXPECT_EQ(b.last.row_text(1).substr(0, a.report().size()), a.report()) << c.name;
+        EXPECT_EQ(b.last.text_at(3, 0, 33), "Press any key to return to system") << c.name;
     }
 }
 

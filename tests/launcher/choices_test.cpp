@@ -251,9 +251,8 @@ TEST(E2eLaunch, LineOverTheLimitIsRefused) {
     skill(4, false)(v);
     if (HasFatalFailure()) return;
     v.press("Vorun", "Command1");
-    ASSERT_TRUE(v.t().wait_for_text("Illegal function call")) << v.screen();
-    EXPECT_TRUE(v.t().contains("Press any key to return to system")) << v.screen();
-    EXPECT_TRUE(v.t().contains("Command1")) << "the report names where\n" << v.screen();
+    ASSERT_TRUE(v.t().wait_for_text("Press any key to return to system")) << v.screen();
+    EXPECT_TRUE(v.t().contains("Illegal function call in Vorun.Command1_Click")) << v.screen();
     EXPECT_FALSE(v.t().wait_exit(200ms)) << "the report waits for a key";
     v.t().type("x");
     auto status = v.t().wait_exit();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The start of vorun: the game-presence test, the About window, the main
 // window's Exit and Run Setup, and the launch of the game at the start values.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -81,6 +83,7 @@ struct StartCase {
     const char* spawned_report = "";  // ... and with the spawned interpreter
     bool spawned_too = true;
     bool needs_mount = false;  // a file system of its own, in a mount namespace
+    bool temp_kept = false;    // a read-only 184vrls.tmp found there stays, as DEL keeps it
 };
 void PrintTo(const StartCase& c, std::ostream* os) {
     *os << c.name;
@@ -170,7 +173,7 @@ TEST_P(E2eStartupBothWays, SameEndInProcessAndSpawned) {
         Seen seen = start_up(c, spawned);
         EXPECT_EQ(seen.end, c.end);
         EXPECT_EQ(seen.status, c.end == End::Report ? 1 : c.end == End::NoDoom ? 0 : 130);
-        EXPECT_FALSE(seen.temp_left);
+        EXPECT_EQ(seen.temp_left, c.temp_kept);
         if (c.end == End::Report) {
             EXPECT_EQ(seen.report, spawned && *c.spawned_report ? c.spawned_report : c.report);
         }
@@ -208,6 +211,14 @@ INSTANTIATE_TEST_SUITE_P(
                       chmod(g.game_dir().c_str(), 0777);
                   },
                   "umask 777;", "", true, End::Report, "File not found"},
+        // The listing is made writable for its owner whatever the umask, so
+        // that DEL removes it.
+        StartCase{"UmaskWithoutWriteBits",
+                  [](const GameTree& g) {
+                      g.file("DOOM/DOOM.EXE");
+                      chmod(g.game_dir().c_str(), 0777);
+                  },
+                  "umask 222;", "", true, End::About},
         StartCase{"HardLinkedTemporaryFile",
                   [](const GameTree& g) {
                       g.file("DOOM/DOOM.EXE");
@@ -217,11 +228,88 @@ INSTANTIATE_TEST_SUITE_P(
                   "", "", false, End::About},
         // A stale listing the interpreter may not replace is not read as this
         // run's. (An interpreter named by COMSPEC has only its exit status to
-        // say so, and that is ignored.)
+        // say so, and that is ignored.) Being read-only, DEL keeps it.
         StartCase{"StaleReadOnlyTemporaryFile",
                   [](const GameTree& g) { g.file("DOOM/184vrls.tmp", "DOOM.EXE\r\n", 0444); }, "",
-                  "", false, End::Report, "Permission denied", "", false}),
+                  "", false, End::Report, "Permission denied", "", false, false, true}),
     [](const testing::TestParamInfo<StartCase>& i) { return std::string(i.param.name); });
+
+// Programs started at once in one game directory take turns at the start-up
+// test, so that none reads or deletes another's listing. Each is held by a
+// shell that waits on a FIFO and then becomes vorun; closing the FIFO's one
+// writer lets them all go together. Every one reaches the About window and
+// no listing is left, in process and with COMSPEC naming the interpreter.
+TEST(E2eStartup, ManyAtOnceInOneDirectory) {
+    constexpr int programs = 8, rounds = 20;
+    GameTree tree;
+    tree.file("DOOM/DOOM.EXE");
+    const std::string barrier = tree.host("barrier");
+    int reached = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const bool spawned = round % 2 == 1;
+        SCOPED_TRACE("round " + std::to_string(round) + (spawned ? ", spawned" : ", in process"));
+        ASSERT_EQ(mkfifo(barrier.c_str(), 0600), 0);
+        // Read and write: opening it never waits, and the readers wait on
+        // it until it is closed.
+        const int hold = open(barrier.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(hold, 0);
+        std::vector<std::unique_ptr<PtyTerminal>> started;
+        for (int i = 0; i < programs; ++i) {
+            harness::Options o = options_for(tree, {.recording = false, .game = false});
+            if (spawned) o.env["COMSPEC"] = VORUN_COMMAND;
+            o.argv = {"/bin/sh", "-c",
+                      "exec 3<\"$1\" && echo held && read -r go <&3; exec 3<&-; exec \"$0\"",
+                      VORUN_BIN, barrier};
+            started.push_back(std::make_unique<PtyTerminal>(o));
+        }
+        for (auto& t : started) ASSERT_TRUE(t->wait_for_text("held")) << t->text();
+        close(hold);
+        unlink(barrier.c_str());
+        for (auto& t : started) {
+            t->wait_until([&] {
+                return t->contains("Finished") || t->contains("! DOOM.EXE not found") ||
+                       t->contains("Press any key to return to system");
+            });
+            if (t->contains("Finished")) {
+                ++reached;
+            } else {
+                ADD_FAILURE() << "no About window\n" << t->text();
+            }
+        }
+        EXPECT_FALSE(tree.exists("DOOM/184vrls.tmp"));
+    }
+    EXPECT_EQ(reached, programs * rounds);
+}
+
+// A run-time error's report, here a COMSPEC that writes no listing, shows
+// its message and the key's line on every terminal size the program takes:
+// 80 x 24 does not show the screen's row 0.
+TEST(E2eReport, MessageAndKeyLineOnEverySize) {
+    const std::pair<int, int> sizes[] = {{24, 80}, {25, 80}, {30, 100}};
+    for (const auto& [rows, cols] : sizes) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        GameTree tree;
+        harness::Options o =
+            options_for(tree, {.env = {{"RECORD_COMSPEC_NO_LISTING", "1"}}, .rows = rows});
+        o.cols = cols;
+        PtyTerminal t(o);
+        ASSERT_TRUE(t.wait_for_text("Press any key to return to system")) << t.text();
+        t.wait_quiet();
+        int message = -1, key_line = -1;
+        for (int r = 0; r < t.rows(); ++r) {
+            const std::string row = t.row(r);
+            if (row.find("File not found in Vorun.Form_Load") != std::string::npos) message = r;
+            if (row.find("Press any key") != std::string::npos) key_line = r;
+        }
+        EXPECT_GE(message, 0) << t.text();
+        EXPECT_GT(key_line, message) << t.text();
+        t.key(Key::Enter);
+        auto status = t.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 1);
+        EXPECT_FALSE(tree.exists("DOOM/184vrls.tmp"));
+    }
+}
 
 // vorun copied without vorun-command starts (its start-up needs no child)
 // but cannot run the game: the run-time error's report, and on the screen

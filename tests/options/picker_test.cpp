@@ -45,9 +45,11 @@ struct Names {
     const char* file;
     const char* dir;
     const char* drive;
+    const char* finish;
 };
-const Names addfile{"Addfile", "Vorun", "addwad", "File1", "Dir1", "Drive1"};
-const Names config{"Config", "Form1", "configop", "Configfile", "configdirec", "configdrive"};
+const Names addfile{"Addfile", "Vorun", "addwad", "File1", "Dir1", "Drive1", "addfilefinish"};
+const Names config{"Config",      "Form1",       "configop",    "Configfile",
+                   "configdirec", "configdrive", "configfinish"};
 
 TEST_F(Pickers, DirectoryChangeMovesLabelAndFiles) {
     for (const Names& n : {addfile, config}) {
@@ -125,7 +127,8 @@ TEST_F(Pickers, ReadyDriveChangeAsksNothing) {
 // whatever has gone, Cancel ends the recovery with at most one more box that
 // says what was missing, and leaves the drive list, the directory list, the
 // path label and the file list on one place that exists, which is also what
-// the command line gets.
+// the command line gets. A file chosen before stays chosen only when the
+// window ends in the directory it was chosen in.
 struct Loss {
     const char* name;
     const char* cwd;                  // the working directory, below the root
@@ -136,6 +139,8 @@ struct Loss {
     const char* place;                // where the window ends
     const char* told;                 // the box after Cancel; nullptr: none
     std::vector<std::string> wads;    // External WAD's files there
+    bool choose = false;              // the last file of the browsed directory is chosen
+    bool kept = false;                // and is still chosen afterwards
 };
 
 // clang-format off
@@ -149,6 +154,9 @@ const Loss losses[] = {
     {"both_gone",                             "DOOM",    "C:\\GONE", {"GONE", "DOOM"},  0, {},       "C:\\",     "Path not found: C:\\GONE",    {"MYLEVEL.WAD"}},
     {"last_good_drive_gone",                  "DOOM",    "E:\\X",    {},                0, {"e"},    "C:\\DOOM", "Disk not ready: E:\\X",       {"DOOM.WAD", "DOOM1.WAD", "PWAD.WAD"}},
     {"last_good_drive_and_working_dir_gone",  "DOOM/G2", "E:\\X",    {"DOOM/G2"},       0, {"e"},    "C:\\DOOM", "Disk not ready: E:\\X",       {"DOOM.WAD", "DOOM1.WAD", "PWAD.WAD"}},
+    {"file_chosen_back_to_the_same_directory", "DOOM",   "C:\\DOOM", {},                0, {},       "C:\\DOOM", nullptr,                       {"DOOM.WAD", "DOOM1.WAD", "PWAD.WAD"}, true, true},
+    {"file_chosen_retried_back_to_the_same",  "DOOM",    "C:\\DOOM", {},                2, {},       "C:\\DOOM", nullptr,                       {"DOOM.WAD", "DOOM1.WAD", "PWAD.WAD"}, true, true},
+    {"file_chosen_back_to_another_directory", "DOOM",    "C:\\WADS", {},                0, {},       "C:\\DOOM", nullptr,                       {"DOOM.WAD", "DOOM1.WAD", "PWAD.WAD"}, true, false},
 };
 // clang-format on
 
@@ -171,6 +179,7 @@ class Recovery : public Pickers, public testing::WithParamInterface<std::tuple<N
         touch("e/X/E.WAD");
         touch("GONE/g.wad");
         touch("DOOM/PWAD.WAD");
+        touch("WADS/OTHER.CFG");
         fs::current_path(root / loss.cwd);
         drives = std::make_unique<dos::Drives>(
             drives_value + ";D=" + (root / "floppy").string() + ";E=" + (root / "e").string(),
@@ -190,6 +199,11 @@ TEST_P(Recovery, CancelEndsOnOnePlaceThatExists) {
     ctl(n.form, n.drive).set_drive(loss.browse);
     ctl(n.form, n.dir).set_path(loss.browse);
     ASSERT_EQ(ctl(n.form, "Label2").caption(), loss.browse);
+    std::string chosen;
+    if (loss.choose) {
+        chosen = files(n.form, n.file).back();
+        select(n.form, n.file, chosen);
+    }
     remove(loss.before);
     for (int i = 0; i < loss.retries; ++i) answer(Key::Enter);
     backend.then([&] { remove(loss.during); });
@@ -213,6 +227,17 @@ TEST_P(Recovery, CancelEndsOnOnePlaceThatExists) {
     EXPECT_EQ(ctl(n.form, "Label2").caption(), place);
     EXPECT_EQ(ctl(n.form, n.file).path(), place);
     EXPECT_TRUE(forms::form(n.form).visible());
+    if (loss.choose) {
+        EXPECT_EQ(ctl(n.form, n.file).filename(), loss.kept ? chosen : "");
+        // What Run DOOM gets once the window is finished.
+        press(n.form, n.finish);
+        const bool wad = std::string(n.form) == "Addfile";
+        const std::string file = place + "\\" + chosen;
+        const std::string line = !loss.kept ? "DOOM  -DEVPARM "
+                                 : wad      ? "DOOM -FILE " + file + "  -DEVPARM "
+                                            : "DOOM  -DEVPARM -CONFIG " + file + " ";
+        EXPECT_EQ(vorun::build_command_line(), line);
+    }
     if (std::string(n.form) == "Addfile") {
         EXPECT_EQ(files(n.form, n.file), loss.wads);
         // Not the game's own WAD, which gives no switch.

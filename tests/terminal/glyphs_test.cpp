@@ -69,9 +69,19 @@ TEST(Glyphs, CLocaleUsesLineDrawingThenTheStandIn) {
            {176, L'a', true, false},  // every shade is the stipple
            {178, L'a', true, false},
            {7, L'~', true, false},  // the bullet
-           {205, L'=', false, false},  // no double lines in xterm's set
-           {186, L'#', false, false},
-           {201, L'#', false, false},
+           // No double lines in xterm's set: its single ones, so that both
+           // frame kinds are line-drawn.
+           {205, L'q', true, false},
+           {186, L'x', true, false},
+           {201, L'l', true, false},
+           {187, L'k', true, false},
+           {200, L'm', true, false},
+           {188, L'j', true, false},
+           {204, L't', true, false},
+           {185, L'u', true, false},
+           {203, L'w', true, false},
+           {202, L'v', true, false},
+           {206, L'n', true, false},
            {219, L' ', false, true},   // no block either
            {130, L'?', false, false},  // no accented letters in ASCII
            {30, L'^', false, false},
@@ -92,9 +102,15 @@ TEST(Glyphs, CLocaleUsesLineDrawingThenTheStandIn) {
            {177, L'%', false, false},
            {219, L' ', false, true}},
           "no acsc");
-    // Where the terminal has double lines, they are used.
-    check(GlyphTable(false, "qqRRYY"), {{205, L'R', true, false}, {186, L'Y', true, false}},
+    // Where the terminal has every double line, they are used; where it has
+    // only some, a frame would mix them with single corners: single lines.
+    check(GlyphTable(false, "qqxxllRRYYCCBBDDAAFFGGIIHHEE"),
+          {{205, L'R', true, false}, {186, L'Y', true, false}, {201, L'C', true, false},
+           {206, L'E', true, false}, {196, L'q', true, false}},
           "double lines");
+    check(GlyphTable(false, "qqxxllRRYY"),
+          {{205, L'q', true, false}, {186, L'x', true, false}, {201, L'l', true, false}},
+          "some double lines");
 }
 
 }  // namespace
