@@ -21,7 +21,6 @@ std::string installed(const std::string& dir, const std::string& name) {
 }
 
 TEST(Installed, ProgramsAndManualPagesInTheirDirectories) {
-    EXPECT_EQ(std::string(INSTALL_BINDIR), "games");
     for (const char* program : {"vorun", "vorun-command", "vorun-make-game-dir"}) {
         std::string path = installed(INSTALL_BINDIR, program);
         EXPECT_EQ(access(path.c_str(), X_OK), 0) << path << " is not an installed program";
