@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds vorun and starts it in a ready-made example game directory, where
 # DOOM.EXE and SETUP.EXE are small host scripts around a Debian source port
-# and the Freedoom game data.
+# and the Freedoom game data. It says each step in a line; what the package
+# manager and the build print goes to build/run.log, named when a step fails.
 # Usage: scripts/run.sh [PORT]   (chocolate-doom, the default; crispy-doom,
 # prboom-plus or dsda-doom)
 set -euo pipefail
@@ -15,14 +16,34 @@ case $port in
     exit 2
     ;;
 esac
-"$top/scripts/setup.sh" build "$port"
 
 build=$top/build/release
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORUN_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
-
 game=$top/example/$port
-"$top/scripts/make-game-dir.sh" "$port" freedoom1.wad "$game" >/dev/null
+mkdir -p "$top/build"
+log=$top/build/run.log
+: >"$log"
+
+# step WHAT COMMAND...: says WHAT, runs the command into the log, and on a
+# failure names the log and shows its end.
+step() {
+  local what=$1
+  shift
+  echo "run.sh: $what"
+  if ! "$@" >>"$log" 2>&1; then
+    echo "run.sh: $what failed; the whole output is in $log, its end:" >&2
+    tail -n 15 "$log" >&2
+    exit 1
+  fi
+}
+
+step "installing the packages it needs (when missing): compiler, ncurses, $port, freedoom" \
+  "$top/scripts/setup.sh" build "$port"
+step "building vorun in $build" \
+  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORUN_TESTS=OFF
+step "compiling" cmake --build "$build" -j "$(nproc)"
+step "making the game directory $game ($port with freedoom1.wad)" \
+  "$top/scripts/make-game-dir.sh" "$port" freedoom1.wad "$game"
+echo "run.sh: starting vorun there"
 
 cd "$game"
 exec "$build/bin/vorun"

@@ -11,7 +11,9 @@ for what in "$@"; do
   case "$what" in
     build) ;;
     test)
-      need+=(libgtest-dev libvterm-dev libbenchmark-dev freedoom dosbox nasm dpkg-dev)
+      need+=(libgtest-dev libvterm-dev libbenchmark-dev freedoom dosbox nasm)
+      # The Debian package: cpack's dpkg-shlibdeps needs file; lintian checks it.
+      need+=(dpkg-dev file lintian)
       need+=(chocolate-doom crispy-doom prboom-plus)
       # localedef and the i18n sources, for a test in an ISO-8859-1 locale.
       need+=(locales)

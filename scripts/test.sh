@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build test
 
-jobs=$(nproc)
+# JOBS limits the parallel build and test jobs (default: one per processor).
+jobs=${JOBS:-$(nproc)}
 for kind in plain sanitize; do
   dir=build/test-$kind
   flags=(-DVORUN_TESTS=ON -DVORUN_BENCH=ON)

@@ -14,11 +14,13 @@
 int main(int argc, char** argv) {
     if (auto status = vorun::handle_arguments(argc, argv)) return *status;
     // Every path the program shows and every file it opens is a DOS path, so
-    // the working directory must lie on a drive.
+    // the working directory must lie on a drive: one of its own, when no other
+    // holds it, unless every letter is taken.
     if (!dos::Drives::system().holds_cwd()) {
         std::fputs(
-            "vorun: the current directory is on no drive; map one to it with VORUN_DRIVES "
-            "(for example VORUN_DRIVES='D=/path/to/doom')\n",
+            "vorun: the current directory is on no drive, and no drive letter is left for it; "
+            "free one in VORUN_DRIVES, or map one to it there (for example "
+            "VORUN_DRIVES='D=/path/to/doom')\n",
             stderr);
         return 1;
     }

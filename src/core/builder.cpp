@@ -137,7 +137,7 @@ void Command1_click() {
         forms::colour_panel(5, 0);
         forms::colour_panel(6, 0);
     });
-    dos::shell(line);
+    dos::shell(line, dos::Echo::Prompt);
     forms::end_program(0);
 }
 

@@ -88,7 +88,7 @@ void Command2_click() {
 // The windows come back as they were, whatever the setup program did.
 void runsetup_click() {
     forms::hide_all();
-    dos::shell("SETUP.EXE");
+    dos::shell("SETUP.EXE", dos::Echo::Prompt);
     forms::show_all();
 }
 

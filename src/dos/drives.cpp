@@ -322,6 +322,17 @@ Drives::Drives(std::string_view vorun_drives, const std::string& host_cwd) {
             current_ = (*here)[0];
             drives_[current_].current = here->substr(2);
             holds_cwd_ = true;
+        } else {
+            // A folder on the way that DOS could not name ("My Games"): the
+            // working directory becomes the root of a drive of its own, the
+            // first letter from D: up that no drive holds.
+            for (char letter = 'D'; letter <= 'Z'; ++letter) {
+                if (drives_.count(letter) != 0) continue;
+                drives_[letter] = Drive{normal_host_path(host_cwd), "\\"};
+                current_ = letter;
+                holds_cwd_ = true;
+                break;
+            }
         }
     }
 }

@@ -21,8 +21,10 @@ namespace dos {
 class Drives {
   public:
     // Drives from a VORUN_DRIVES value (empty: only C: = /), the current drive
-    // and directory from the host working directory `cwd`. When no drive holds
-    // `cwd`, the current drive is the first one and `holds_cwd()` is false.
+    // and directory from the host working directory `cwd`. A `cwd` that has no
+    // DOS path on them gets a drive of its own, the first free letter from D:
+    // up, with `cwd` as its root. Only when no letter is free is the current
+    // drive the first one and `holds_cwd()` false.
     Drives(std::string_view vorun_drives, const std::string& host_cwd);
 
     // The view for this process, made once from VORUN_DRIVES and getcwd().

@@ -15,6 +15,7 @@
 #include "dos/child.h"
 #include "dos/cp850.h"
 #include "dos/error.h"
+#include "dos/prompt.h"
 #include "dos/terminal.h"
 
 namespace dos {
@@ -76,7 +77,7 @@ std::string interpreter_path() {
     return path.substr(0, path.rfind('/') + 1) + "vorun-command";
 }
 
-void shell(const std::string& line) {
+void shell(const std::string& line, Echo echo) {
     // A NUL cannot reach the child, and cutting the line there would run a
     // different command than the one asked for.
     if (line.size() > max_command_line || line.find('\0') != std::string::npos) {
@@ -94,6 +95,7 @@ void shell(const std::string& line) {
     ChildEnd end;
     {
         TerminalLoan loan;
+        if (echo == Echo::Prompt) write_prompt(line);
         std::fflush(nullptr);  // what the program wrote so far comes before the child's output
         Child child = start(how);
         RunningChild running(child.pid());

@@ -17,7 +17,13 @@ constexpr std::size_t max_command_line = 124;
 // standard error on the normal screen, so that the user learns which file is
 // missing), "Out of memory" when it fails for lack of memory. The terminal is
 // handed to the child for the length of the call.
-void shell(const std::string& line);
+//
+// With Echo::Prompt the line is first written on the normal screen, once the
+// terminal is the child's, as a DOS prompt shows a command:
+// "C:\GAMES\DOOM>DOOM  -DEVPARM ", in the locale's encoding. A line that
+// runs inside this program is not written.
+enum class Echo { None, Prompt };
+void shell(const std::string& line, Echo echo = Echo::None);
 
 // Carries out a line of the bundled interpreter inside this program when the
 // line needs no program, returning true; returns false, having done nothing,

@@ -86,12 +86,12 @@ TEST_F(DrivesTest, DrivesSettingAddsAndReplaces) {
     // Malformed entries are skipped; a relative directory is taken from the
     // working directory; C: can be replaced.
     Drives d("c=" + (tree / "c") + ";;junk;1=/x;=/y;e=games/", tree.path());
-    EXPECT_EQ(d.letters(), (std::vector<char>{'C', 'E'}));
+    // The working directory is on none of them now, and gets D: of its own.
+    EXPECT_EQ(d.letters(), (std::vector<char>{'C', 'D', 'E'}));
     EXPECT_EQ(d.host_root('C'), tree / "c");
+    EXPECT_EQ(d.host_root('D'), tree.path());
     EXPECT_EQ(d.host_root('E'), tree / "games");
-    // The working directory is on no drive now.
-    EXPECT_FALSE(d.holds_cwd());
-    EXPECT_EQ(d.current_drive(), 'C');
+    EXPECT_EQ(d.current_drive(), 'D');
     EXPECT_EQ(d.current_dir('E'), "E:\\");
 
     // Blanks around an entry or its letter do not lose it.
@@ -110,18 +110,47 @@ TEST_F(DrivesTest, DrivesSettingAddsAndReplaces) {
     EXPECT_EQ(plain.current_dir('C'), expected);
 }
 
-TEST_F(DrivesTest, WorkingDirectoryWithANameDosCannotHoldIsOnNoDrive) {
-    for (const char* dir :
-         {"games/doom/bad name", "games/bad name/inner", "games/doom/\u65e5\u672c"}) {
-        Drives d("D=" + tree.path(), tree / dir);
-        EXPECT_FALSE(d.holds_cwd()) << dir;
-        EXPECT_EQ(d.current_drive(), 'C') << dir;
-        EXPECT_EQ(d.current_dir('D'), "D:\\") << dir;
+TEST_F(DrivesTest, WorkingDirectoryWithoutADosPathGetsADriveOfItsOwn) {
+    // The first letter from D: up that no drive holds, whose root is the
+    // working directory; A: and B: are left to floppies.
+    struct Case {
+        const char* dir;
+        std::string drives;
+        char letter;
+    };
+    const Case cases[] = {
+        {"games/doom/bad name", "D=" + tree.path(), 'E'},
+        {"games/bad name", "D=" + tree.path() + ";E=" + (tree / "games") + ";G=/g", 'F'},
+        {"games/doom/\u65e5\u672c", "", 'D'},
+    };
+    for (const Case& c : cases) {
+        Drives d(c.drives, tree / c.dir);
+        EXPECT_TRUE(d.holds_cwd()) << c.dir;
+        EXPECT_EQ(d.current_drive(), c.letter) << c.dir;
+        EXPECT_EQ(d.host_root(c.letter), tree / c.dir) << c.dir;
+        EXPECT_EQ(d.current_dir(c.letter), std::string(1, c.letter) + ":\\") << c.dir;
+        EXPECT_EQ(d.current_dir('C'), "C:\\") << c.dir;
     }
+    // What lies below it is reachable as on any drive.
+    Drives d("D=" + tree.path(), tree / "games/bad name");
+    EXPECT_EQ(d.subdirectories("E:\\"), Names{"inner"});
+    EXPECT_EQ(d.host_path("INNER"), tree / "games/bad name/inner");
+    EXPECT_EQ(d.dos_path(tree / "games/bad name/inner"), "E:\\inner");
+
     // A name in code page 850 is fine, and kept in code page 850.
-    Drives d("D=" + tree.path(), tree / "games/\u00e9t\u00e9");
-    EXPECT_TRUE(d.holds_cwd());
-    EXPECT_EQ(d.current_dir('D'), "D:\\games\\\x82t\x82");
+    Drives cp850("D=" + tree.path(), tree / "games/\u00e9t\u00e9");
+    EXPECT_TRUE(cp850.holds_cwd());
+    EXPECT_EQ(cp850.current_dir('D'), "D:\\games\\\x82t\x82");
+}
+
+TEST_F(DrivesTest, WorkingDirectoryWithoutADosPathAndNoLetterLeftIsOnNoDrive) {
+    std::string every_letter;
+    for (char letter = 'D'; letter <= 'Z'; ++letter) {
+        every_letter += std::string(1, letter) + "=" + (tree / "games/doom") + ";";
+    }
+    Drives d(every_letter, tree / "games/doom/bad name");
+    EXPECT_FALSE(d.holds_cwd());
+    EXPECT_EQ(d.current_drive(), 'C');
 }
 
 TEST_F(DrivesTest, FullPaths) {

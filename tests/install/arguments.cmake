@@ -1,10 +1,15 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Runs PROGRAM (named NAME, version VERSION) with arguments and checks the exit
 # status and both streams. Every run is on no drive and no terminal
-# (VORUN_DRIVES maps C: to a missing directory, TERM is dumb, standard input
-# is empty): the arguments must be dealt with before either is touched.
+# (VORUN_DRIVES maps every letter from C: up to a missing directory, so none
+# is left for the working directory; TERM is dumb, standard input is empty):
+# the arguments must be dealt with before either is touched.
 
-set(no_drive_no_terminal ${CMAKE_COMMAND} -E env VORUN_DRIVES=C=/nonexistent-vorun-drive TERM=dumb)
+set(every_letter_missing "")
+foreach(letter C D E F G H I J K L M N O P Q R S T U V W X Y Z)
+  string(APPEND every_letter_missing "${letter}=/nonexistent-vorun-drive\;")
+endforeach()
+set(no_drive_no_terminal ${CMAKE_COMMAND} -E env "VORUN_DRIVES=${every_letter_missing}" TERM=dumb)
 
 # run(<case> <expected status> <stdout regex> <stderr regex> [args...])
 function(run case status out_regex err_regex)

@@ -31,9 +31,28 @@ endforeach()
 field(Suggests "^dosbox, chocolate-doom \\| crispy-doom \\| prboom-plus\n$")
 
 execute_process(COMMAND ${DPKG_DEB} --contents ${packages} OUTPUT_VARIABLE contents)
-foreach(file usr/bin/vorun usr/bin/vorun-command usr/share/man/man1/vorun\\.1\\.gz
-             usr/share/man/man1/vorun-command\\.1\\.gz)
+foreach(file usr/games/vorun usr/games/vorun-command usr/games/vorun-make-game-dir
+             usr/share/man/man6/vorun\\.6\\.gz usr/share/man/man6/vorun-command\\.6\\.gz
+             usr/share/man/man6/vorun-make-game-dir\\.6\\.gz
+             usr/share/doc/vorun/copyright usr/share/doc/vorun/changelog\\.gz)
   if(NOT contents MATCHES " \\./${file}\n")
     message(SEND_ERROR "the package holds no /${file}:\n${contents}")
   endif()
 endforeach()
+if(contents MATCHES " \\./usr/bin/")
+  message(SEND_ERROR "the package installs into /usr/bin, not /usr/games:\n${contents}")
+endif()
+
+# The changelog's top entry is this version, as Debian's tools read it.
+set(unpacked ${OUT}/unpacked)
+execute_process(COMMAND ${DPKG_DEB} -x ${packages} ${unpacked})
+find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog)
+if(DPKG_PARSECHANGELOG)
+  execute_process(COMMAND gzip -dc ${unpacked}/usr/share/doc/vorun/changelog.gz
+    OUTPUT_FILE ${OUT}/changelog)
+  execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${OUT}/changelog -S Version
+    OUTPUT_VARIABLE changelog_version RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR NOT changelog_version STREQUAL "${VERSION}\n")
+    message(SEND_ERROR "the changelog's top entry is '${changelog_version}' (${err}), not ${VERSION}")
+  endif()
+endif()

@@ -21,12 +21,12 @@ std::string installed(const std::string& dir, const std::string& name) {
 }
 
 TEST(Installed, ProgramsAndManualPagesInTheirDirectories) {
-    for (const char* program : {"vorun", "vorun-command"}) {
+    for (const char* program : {"vorun", "vorun-command", "vorun-make-game-dir"}) {
         std::string path = installed(INSTALL_BINDIR, program);
         EXPECT_EQ(access(path.c_str(), X_OK), 0) << path << " is not an installed program";
     }
-    for (const char* page : {"vorun.1", "vorun-command.1"}) {
-        std::string path = installed(std::string(INSTALL_MANDIR) + "/man1", page);
+    for (const char* page : {"vorun.6", "vorun-command.6", "vorun-make-game-dir.6"}) {
+        std::string path = installed(std::string(INSTALL_MANDIR) + "/man6", page);
         EXPECT_TRUE(fs::is_regular_file(path) || fs::is_regular_file(path + ".gz"))
             << path << "(.gz) is not installed";
     }

@@ -108,19 +108,21 @@ struct Launch {
     bool game = true;           // DOOM.EXE in the game directory
     std::string more_drives{};  // added to VORUN_DRIVES, e.g. ";D=/nonexistent"
     std::map<std::string, std::optional<std::string>> env{};
-    int rows = 25;     // of the terminal
+    std::string dir = "DOOM";  // the game directory, on drive C:
+    int rows = 25;             // of the terminal
     bool utf8 = true;  // the terminal decodes UTF-8; else bytes above 127 are Latin-1
 };
 
 inline harness::Options options_for(const GameTree& tree, const Launch& l,
                                     bool job_control = false) {
-    if (l.game) tree.file("DOOM/DOOM.EXE", "");
+    if (l.game) tree.file(l.dir + "/DOOM.EXE", "");
     harness::Options o;
     o.job_control = job_control;
     o.rows = l.rows;
     o.utf8 = l.utf8;
     o.argv = {VORUN_BIN};
-    o.cwd = tree.game_dir();
+    fs::create_directories(tree.host(l.dir));
+    o.cwd = tree.host(l.dir);
     o.env["VORUN_DRIVES"] = "C=" + tree.drive_c() + l.more_drives;
     if (l.recording) {
         o.env["COMSPEC"] = RECORDING_COMSPEC;
