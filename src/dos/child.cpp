@@ -149,6 +149,27 @@ Child::~Child() {
     if (output_ >= 0) close(output_);
 }
 
+namespace {
+
+sigset_t waited_set(const ChildWait& how) {
+    sigset_t waited;
+    sigemptyset(&waited);
+    sigaddset(&waited, SIGCHLD);
+    for (int sig : how.passed) sigaddset(&waited, sig);
+    return waited;
+}
+
+}  // namespace
+
+WaitedSignals::WaitedSignals(const ChildWait& how) {
+    const sigset_t waited = waited_set(how);
+    sigprocmask(SIG_BLOCK, &waited, &saved_);
+}
+
+WaitedSignals::~WaitedSignals() {
+    sigprocmask(SIG_SETMASK, &saved_, nullptr);
+}
+
 ChildEnd Child::wait(const ChildWait& how) {
     ChildEnd end;
     if (pid_ <= 0) return end;
@@ -156,10 +177,7 @@ ChildEnd Child::wait(const ChildWait& how) {
     // blocked meanwhile, so that no handler of this program sees them. The
     // child's end needs SIGCHLD at other than "ignore", which would reap it
     // unseen.
-    sigset_t waited;
-    sigemptyset(&waited);
-    sigaddset(&waited, SIGCHLD);
-    for (int sig : how.passed) sigaddset(&waited, sig);
+    const sigset_t waited = waited_set(how);
     sigset_t saved_mask;
     sigprocmask(SIG_BLOCK, &waited, &saved_mask);
     struct sigaction child_default = {}, saved_child = {};
@@ -246,6 +264,7 @@ ChildEnd Child::wait(const ChildWait& how) {
 }
 
 std::optional<ChildEnd> run_child(const ChildStart& how, const ChildWait& wait, int& error) {
+    const WaitedSignals held(wait);
     auto child = Child::start(how, error);
     if (!child) return std::nullopt;
     return child->wait(wait);

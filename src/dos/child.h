@@ -81,6 +81,21 @@ class Child {
 // signal of this program sends it SIGHUP. Async-signal-safe.
 pid_t running_child();
 
+// Blocks what a wait with `how` reads (its passed signals and the child's
+// end) for as long as it lives. Made before the child starts, so that a
+// signal that comes in between is passed on rather than lost; Child::wait
+// blocks them itself as well.
+class WaitedSignals {
+  public:
+    explicit WaitedSignals(const ChildWait& how);
+    ~WaitedSignals();
+    WaitedSignals(const WaitedSignals&) = delete;
+    WaitedSignals& operator=(const WaitedSignals&) = delete;
+
+  private:
+    sigset_t saved_ {};
+};
+
 // Runs the program to its end: start and wait together. Returns nothing
 // (with `error`) when it could not be started.
 std::optional<ChildEnd> run_child(const ChildStart& how, const ChildWait& wait, int& error);

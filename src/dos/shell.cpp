@@ -97,11 +97,12 @@ void shell(const std::string& line, Echo echo) {
         TerminalLoan loan;
         if (echo == Echo::Prompt) write_prompt(line);
         std::fflush(nullptr);  // what the program wrote so far comes before the child's output
-        Child child = start(how);
-        RunningChild running(child.pid());
         // A hang-up is the child's as well; the program ends after it.
         ChildWait wait;
         wait.passed = {SIGHUP};
+        const WaitedSignals held(wait);
+        Child child = start(how);
+        RunningChild running(child.pid());
         // The terminal's end is a hang-up too, signalled or not.
         const int tty = open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         wait.hangup_fd = tty;
