@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -872,57 +871,62 @@ std::optional<std::string> dos_name(std::string_view host_name) {
     return name;
 }
 
-bool matches(std::string_view pattern, std::string_view name) {
-    // Row i of the table says, for each j, whether the pattern from i matches
-    // the name from j; row i needs only row i + 1, so two rows do. '*' takes
-    // any run of characters; '?' takes one character other than the dot, or
-    // none at the end of a name or before its dot ("DOOM?.EXE" matches
-    // "DOOM.EXE"); a dot in the pattern matches the end of a name that has no
-    // dot when only wildcards follow it ("*.*" and "DOOM.*" match "DOOM").
-    const std::size_t p = pattern.size();
-    const std::size_t n = name.size();
-    const bool dotless = name.find('.') == std::string_view::npos;
-    // Every name DOS could hold fits the rows on the stack. Each row is
-    // written before it is read, so none is cleared first: this runs for
-    // every name of a directory.
-    constexpr std::size_t room = 256;
-    std::array<bool, 2 * room> stack_rows;
-    std::array<unsigned char, room> stack_upper;
-    std::unique_ptr<bool[]> heap_rows;
-    std::unique_ptr<unsigned char[]> heap_upper;
-    bool* next = stack_rows.data();  // row i + 1
-    unsigned char* name_upper = stack_upper.data();
-    if (n + 1 > room) {
-        heap_rows = std::make_unique<bool[]>(2 * (n + 1));
-        heap_upper = std::make_unique<unsigned char[]>(n);
-        next = heap_rows.get();
-        name_upper = heap_upper.get();
-    }
-    bool* row = next + n + 1;  // row i
+namespace {
+
+// Whether what is left of a pattern matches at the end of a name: wildcards
+// only, which take nothing there, and at most one dot, which takes the end
+// of a name that has none ("DOOM.*" and "*." match "DOOM").
+bool matches_at_end(std::string_view rest, bool dotless) {
+    if (rest.find_first_not_of("*?.") != std::string_view::npos) return false;
+    const auto dots = std::count(rest.begin(), rest.end(), '.');
+    return dots == 0 || (dots == 1 && dotless);
+}
+
+// Where pattern character `pc` (not '*') leaves a match that has reached
+// name[j]: '?' takes one character other than the dot, or none before a dot
+// ("DOOM?.EXE" matches "DOOM.EXE"); a dot takes a dot; any other character
+// itself, ignoring case. npos: no match from here, or the name has ended
+// (matches_at_end says what matches there).
+std::size_t step(char pc, std::string_view name, std::size_t j) {
+    if (j == name.size()) return std::string_view::npos;
+    const char c = name[j];
+    if (pc == '?') return c == '.' ? j : j + 1;
+    if (pc == '.') return c == '.' ? j + 1 : std::string_view::npos;
     const Upper& up = upper();
-    for (std::size_t j = 0; j < n; ++j) name_upper[j] = up[static_cast<unsigned char>(name[j])];
-    for (std::size_t j = 0; j <= n; ++j) next[j] = j == n;
-    bool wild_tail = true;  // only wildcards after position i
-    for (std::size_t i = p; i-- > 0;) {
-        const char pc = pattern[i];
-        const unsigned char pc_upper = up[static_cast<unsigned char>(pc)];
-        for (std::size_t j = n + 1; j-- > 0;) {
-            const bool more = j < n;
-            if (pc == '*') {
-                row[j] = next[j] || (more && row[j + 1]);
-            } else if (pc == '?') {
-                row[j] = (more && name[j] != '.' && next[j + 1]) ||
-                         ((!more || name[j] == '.') && next[j]);
-            } else if (pc == '.') {
-                row[j] = (more && name[j] == '.' && next[j + 1]) || (!more && dotless && wild_tail);
-            } else {
-                row[j] = more && pc_upper == name_upper[j] && next[j + 1];
-            }
+    const bool same = up[static_cast<unsigned char>(pc)] == up[static_cast<unsigned char>(c)];
+    return same ? j + 1 : std::string_view::npos;
+}
+
+}  // namespace
+
+// Left to right: '*' takes any run of characters, first none; when the rest
+// fails, the last '*' passed takes one character more and the rest is tried
+// again from there. Every other character's step is settled by where it
+// stands, and what lies between two stars never ends earlier for starting
+// later, so its first place is as good as any: only the last '*' is ever
+// worth taking back.
+bool matches(std::string_view pattern, std::string_view name) {
+    constexpr std::size_t none = std::string_view::npos;
+    const bool dotless = name.find('.') == none;
+    std::size_t i = 0, j = 0;
+    std::size_t star = none, star_end = 0;  // the last '*' passed, and the end of what it takes
+    for (;;) {
+        if (i < pattern.size() && pattern[i] == '*') {
+            star = i++;
+            star_end = j;
+            continue;
         }
-        wild_tail = wild_tail && (pc == '*' || pc == '?');
-        std::swap(row, next);
+        if (j == name.size() && matches_at_end(pattern.substr(i), dotless)) return true;
+        const std::size_t next = i < pattern.size() ? step(pattern[i], name, j) : none;
+        if (next != none) {
+            ++i;
+            j = next;
+            continue;
+        }
+        if (star == none || star_end == name.size()) return false;
+        i = star + 1;
+        j = ++star_end;
     }
-    return next[0];
 }
 
 }  // namespace dos
