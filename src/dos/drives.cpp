@@ -112,6 +112,53 @@ bool other_kind(unsigned char type, Kind kind) {
     return kind == Kind::file ? type == DT_DIR : type == DT_REG;
 }
 
+// Whether an entry's type leaves it possibly of the kind: a type the entry
+// gives is either kind or neither; a link, or a type the file system does not
+// give, may be either.
+bool may_be(unsigned char type, Kind kind) {
+    if (type == DT_LNK || type == DT_UNKNOWN) return true;
+    return type == (kind == Kind::directory ? DT_DIR : DT_REG);
+}
+
+// Calls `visit(name, type)` for each entry of host directory `fd` as one read
+// gives them, but for those whose names begin with a dot: ".", "..", and
+// names DOS could not hold. The stream takes a descriptor of its own, so that
+// the caller's stays open. False when the directory cannot be read.
+template <typename Visit>
+bool for_each_entry(int fd, Visit visit) {
+    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0) close(own);
+        return false;
+    }
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] != '.') visit(std::string_view(e->d_name), e->d_type);
+    }
+    closedir(dir);
+    return true;
+}
+
+bool is_ascii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The DOS name of a host name, if DOS could hold it. Plain ASCII, the usual
+// case, is spelt the same in code page 850 and comes back as it is, so the
+// many names of a big directory cost no copy; only a name that is converted
+// is put in `converted`.
+std::optional<std::string_view> dos_view(std::string_view host, std::string& converted) {
+    if (is_ascii(host)) {
+        if (!valid_dos_name(host)) return std::nullopt;
+        return host;
+    }
+    auto name = dos_name(host);
+    if (!name) return std::nullopt;
+    converted = std::move(*name);
+    return converted;
+}
+
 // Code page 850's upper case as a table at hand, for the loops that run over
 // every name of a directory.
 using Upper = std::array<unsigned char, 256>;
@@ -147,8 +194,7 @@ class Matcher {
             shape_ = Shape::suffix;
             literal_ = rest;
         }
-        ascii_ = std::all_of(literal_.begin(), literal_.end(),
-                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        ascii_ = is_ascii(literal_);
     }
 
     // False only for a host name that cannot match, whatever its DOS name.
@@ -499,40 +545,15 @@ Listing read_listing(int fd, const std::string& host, const struct stat& st, Lis
     if (files == Listing::Files::matching) listing.pattern = pattern;
     const bool any_file = files != Listing::Files::none;
     const Matcher match(files == Listing::Files::matching ? pattern : "*");
-    // The stream takes its own descriptor, so that the caller's stays open.
-    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
-    if (!dir) {
-        if (own >= 0) close(own);
-        raise(ErrorCode::PathNotFound);
-    }
     std::string converted;
-    while (const dirent* e = readdir(dir)) {
-        const char* host_name = e->d_name;
-        if (host_name[0] == '.') continue;  // ".", "..", and names DOS could not hold
-        const unsigned char type = e->d_type;
-        // A type the entry gives is either kind or neither; a link, or a type
-        // the file system does not give, may be either.
-        const bool may_be_dir = type == DT_DIR || type == DT_LNK || type == DT_UNKNOWN;
-        const bool may_be_file = type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
-        const std::string_view name = host_name;
-        const bool file_wanted = any_file && may_be_file && match.may_match_host(name);
-        if (!may_be_dir && !file_wanted) continue;
-        std::string_view dos = name;
-        const bool ascii = std::all_of(name.begin(), name.end(), [](char ch) {
-            return static_cast<unsigned char>(ch) < 0x80;
-        });
-        if (ascii) {
-            if (!valid_dos_name(name)) continue;
-        } else {
-            auto cp850 = dos_name(name);
-            if (!cp850) continue;
-            converted = std::move(*cp850);
-            dos = converted;
-        }
-        if (may_be_dir || match(dos)) listing.add(dos, name, type);
-    }
-    closedir(dir);
+    const bool read = for_each_entry(fd, [&](std::string_view name, unsigned char type) {
+        const bool may_be_dir = may_be(type, Kind::directory);
+        const bool file_wanted = any_file && may_be(type, Kind::file) && match.may_match_host(name);
+        if (!may_be_dir && !file_wanted) return;
+        const std::optional<std::string_view> dos = dos_view(name, converted);
+        if (dos && (may_be_dir || match(*dos))) listing.add(*dos, name, type);
+    });
+    if (!read) raise(ErrorCode::PathNotFound);
     // In name order once, for every list that it serves.
     sort_entries(listing, listing.entries);
     return listing;
@@ -668,22 +689,20 @@ struct HostListing {
     // The DOS name of an entry, converted on the first call; nullptr when DOS
     // could not hold it.
     const char* dos(Entry& e) {
-        if (e.dos == unconverted) {
-            const std::string_view name = host(e);
-            const bool ascii = std::all_of(name.begin(), name.end(), [](char ch) {
-                return static_cast<unsigned char>(ch) < 0x80;
-            });
-            if (ascii) {
-                e.dos = valid_dos_name(name) ? e.host : no_dos_name;
-            } else if (auto converted = dos_name(name)) {
-                e.dos = static_cast<std::uint32_t>(text.size());
-                text.append(*converted);
-                text += '\0';
-            } else {
-                e.dos = no_dos_name;
-            }
-        }
+        if (e.dos == unconverted) e.dos = convert(e);
         return e.dos == no_dos_name ? nullptr : text.c_str() + e.dos;
+    }
+
+    // Where the DOS name of an entry is, put after the names when it is
+    // spelt otherwise than the host name.
+    std::uint32_t convert(const Entry& e) {
+        std::string converted;
+        if (!dos_view(host(e), converted)) return no_dos_name;
+        if (converted.empty()) return e.host;
+        const auto at = static_cast<std::uint32_t>(text.size());
+        text.append(converted);
+        text += '\0';
+        return at;
     }
 
     Entry* find(std::string_view name) {
@@ -703,20 +722,12 @@ KeptHost kept_host;
 // Reads host directory `fd` whole; names DOS could not hold at all (a
 // leading dot) are left out, the rest kept as they are.
 std::optional<HostListing> read_host(int fd, const struct stat& st) {
-    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
-    if (!dir) {
-        if (own >= 0) close(own);
-        return std::nullopt;
-    }
     HostListing listing;
     listing.st = st;
-    while (const dirent* e = readdir(dir)) {
-        const std::string_view name = e->d_name;
-        if (name[0] == '.' || name.size() > 0xFFFF) continue;
-        listing.add(name, e->d_type);
-    }
-    closedir(dir);
+    const bool read = for_each_entry(fd, [&listing](std::string_view name, unsigned char type) {
+        if (name.size() <= 0xFFFF) listing.add(name, type);
+    });
+    if (!read) return std::nullopt;
     return listing;
 }
 
@@ -860,9 +871,7 @@ bool valid_dos_name(std::string_view name) {
 std::optional<std::string> dos_name(std::string_view host_name) {
     // Plain ASCII, the usual case, is spelt the same in code page 850: the
     // many names of a big directory cost no conversion.
-    const bool ascii = std::all_of(host_name.begin(), host_name.end(),
-                                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-    if (ascii) {
+    if (is_ascii(host_name)) {
         if (!valid_dos_name(host_name)) return std::nullopt;
         return std::string(host_name);
     }
