@@ -83,6 +83,33 @@ bool same_directory(const struct stat& a, const struct stat& b) {
            same(a.st_mtim, b.st_mtim) && same(a.st_ctim, b.st_ctim);
 }
 
+// A host directory held open while it is read, with what a fstat of it said
+// when it was opened. Not open when the directory does not exist or cannot be
+// opened.
+class OpenDirectory {
+  public:
+    explicit OpenDirectory(const std::string& path)
+        : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0 && fstat(fd_, &st_) != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~OpenDirectory() {
+        if (fd_ >= 0) close(fd_);
+    }
+    OpenDirectory(const OpenDirectory&) = delete;
+    OpenDirectory& operator=(const OpenDirectory&) = delete;
+
+    bool is_open() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    const struct stat& st() const { return st_; }
+
+  private:
+    int fd_;
+    struct stat st_ {};
+};
+
 enum class Kind { directory, file };
 
 // Whether an entry of directory `dir_fd` is of the kind wanted. The entry's
@@ -339,6 +366,23 @@ bool is_letter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// The names from the root of DOS path `rest` (without its drive), which
+// starts from `current` ("\home\ann") unless it starts at the root: "."
+// stays, ".." goes up, and the root's parent is the root.
+std::vector<std::string> dos_names(std::string_view current, std::string_view rest) {
+    std::vector<std::string> parts;
+    if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) parts = split(current, "\\");
+    for (auto& part : split(rest, "\\/")) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    return parts;
+}
+
 }  // namespace
 
 Drives::Drives(std::string_view vorun_drives, const std::string& host_cwd) {
@@ -426,18 +470,7 @@ std::string Drives::full_path(std::string_view path) const {
     auto it = drives_.find(letter);
     if (it == drives_.end()) raise(ErrorCode::DiskNotReady);
 
-    std::vector<std::string> parts;
-    if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) {
-        parts = split(it->second.current, "\\");
-    }
-    for (auto& part : split(rest, "\\/")) {
-        if (part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();  // the root's parent is the root
-            continue;
-        }
-        parts.push_back(part);
-    }
+    const std::vector<std::string> parts = dos_names(it->second.current, rest);
     std::string out(1, letter);
     out += ":\\";
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -497,38 +530,42 @@ std::uint64_t Listing::key_of(std::string_view name) {
     return key;
 }
 
-// Entries in name order: by their keys, sixteen bits at a time from the
-// lowest (a pass whose bits all entries share is left out), then each run of
+// Entries by their keys alone, sixteen bits at a time from the lowest; a
+// pass whose bits all entries share is left out. There is at least one.
+void sort_by_keys(std::vector<Listing::Entry>& entries) {
+    using Entry = Listing::Entry;
+    const std::size_t n = entries.size();
+    std::vector<Entry> other(n);
+    std::vector<std::uint32_t> count(1 << 16);
+    for (int shift = 0; shift < 64; shift += 16) {
+        const auto digit = [shift](const Entry& e) { return (e.key >> shift) & 0xFFFF; };
+        std::fill(count.begin(), count.end(), 0);
+        for (const Entry& e : entries) ++count[digit(e)];
+        if (count[digit(entries[0])] == n) continue;
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : count) at += std::exchange(c, at);
+        for (const Entry& e : entries) other[count[digit(e)]++] = e;
+        entries.swap(other);
+    }
+}
+
+// Entries in name order: by their keys in a radix sort, then each run of
 // equal keys by the names. A directory of a million names is sorted in a few
 // passes over it, where comparing names would take tens of millions of calls.
 void sort_entries(const Listing& l, std::vector<Listing::Entry>& entries) {
     using Entry = Listing::Entry;
-    const std::size_t n = entries.size();
-    if (n < 64) {
-        std::sort(entries.begin(), entries.end(),
-                  [&l](const Entry& a, const Entry& b) { return l.before(a, b); });
+    const auto before = [&l](const Entry& a, const Entry& b) { return l.before(a, b); };
+    if (entries.size() < 64) {
+        std::sort(entries.begin(), entries.end(), before);
         return;
     }
-    std::vector<Entry> other(n);
-    std::vector<std::uint32_t> count(1 << 16);
-    for (int shift = 0; shift < 64; shift += 16) {
-        std::fill(count.begin(), count.end(), 0);
-        for (const Entry& e : entries) ++count[(e.key >> shift) & 0xFFFF];
-        if (count[(entries[0].key >> shift) & 0xFFFF] == n) continue;
-        std::uint32_t at = 0;
-        for (std::uint32_t& c : count) at += std::exchange(c, at);
-        for (const Entry& e : entries) other[count[(e.key >> shift) & 0xFFFF]++] = e;
-        entries.swap(other);
-    }
-    for (std::size_t i = 0; i < n;) {
-        std::size_t j = i + 1;
-        while (j < n && entries[j].key == entries[i].key) ++j;
-        if (j - i > 1) {
-            std::sort(entries.begin() + static_cast<std::ptrdiff_t>(i),
-                      entries.begin() + static_cast<std::ptrdiff_t>(j),
-                      [&l](const Entry& a, const Entry& b) { return l.before(a, b); });
-        }
-        i = j;
+    sort_by_keys(entries);
+    for (auto run = entries.begin(); run != entries.end();) {
+        const std::uint64_t key = run->key;
+        const auto end =
+            std::find_if(run + 1, entries.end(), [key](const Entry& e) { return e.key != key; });
+        if (end - run > 1) std::sort(run, end, before);
+        run = end;
     }
 }
 
@@ -594,29 +631,23 @@ std::vector<std::string> list(const Drives& drives, std::string_view dos_path, K
     std::string full = drives.full_path(dos_path);
     if (!drives.ready(full[0])) raise(ErrorCode::DiskNotReady);
     const std::string host = drives.host_path(full);
-    const int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) raise(ErrorCode::PathNotFound);
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
-    struct stat now {};
-    if (fstat(fd, &now) != 0) raise(ErrorCode::PathNotFound);
+    const OpenDirectory dir(host);
+    if (!dir.is_open()) raise(ErrorCode::PathNotFound);
     using Files = Listing::Files;
     if (kept.scopes == 0) {
         const Files files = kind == Kind::file ? Files::matching : Files::none;
-        std::optional<Listing> once = read_listing(fd, host, now, files, pattern);
-        std::vector<std::string> out = shown(*once, fd, kind, pattern);
+        std::optional<Listing> once = read_listing(dir.fd(), host, dir.st(), files, pattern);
+        std::vector<std::string> out = shown(*once, dir.fd(), kind, pattern);
         drop(once);
         return out;
     }
-    if (!kept.last || !kept.last->still(host, now) || !kept.last->covers(kind, pattern)) {
+    if (!kept.last || !kept.last->still(host, dir.st()) || !kept.last->covers(kind, pattern)) {
         drop(kept.last);
         // The file list that follows a directory list may have any pattern.
         const Files files = kind == Kind::file ? Files::matching : Files::every;
-        kept.last = read_listing(fd, host, now, files, pattern);
+        kept.last = read_listing(dir.fd(), host, dir.st(), files, pattern);
     }
-    return shown(*kept.last, fd, kind, pattern);
+    return shown(*kept.last, dir.fd(), kind, pattern);
 }
 
 }  // namespace
@@ -731,34 +762,35 @@ std::optional<HostListing> read_host(int fd, const struct stat& st) {
     return listing;
 }
 
+// The read of a host directory that the look-ups go over: within a
+// LookupScope the one kept, while the directory is as it was then, else a
+// read of it, which is kept; outside a scope a read of it put in `own`.
+// nullptr when the directory cannot be read.
+HostListing* host_listing(const OpenDirectory& dir, std::optional<HostListing>& own) {
+    const bool scoped = kept_host.scopes > 0;
+    if (scoped && kept_host.last && same_directory(kept_host.last->st, dir.st())) {
+        return &*kept_host.last;
+    }
+    std::optional<HostListing>& slot = scoped ? kept_host.last : own;
+    drop(slot);
+    slot = read_host(dir.fd(), dir.st());
+    return slot ? &*slot : nullptr;
+}
+
 // Visits every entry of host directory `dir` that may match `match`, with
 // its listing: within a LookupScope the kept read of that directory, else a
 // read of its own. Returns false when the directory cannot be read.
 template <typename Visit>
 bool visit_host(const std::string& dir, const Matcher& match, Visit visit) {
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
-    struct stat now {};
-    if (fstat(fd, &now) != 0) return false;
+    const OpenDirectory open_dir(dir);
+    if (!open_dir.is_open()) return false;
     std::optional<HostListing> own;
-    HostListing* listing = nullptr;
-    if (kept_host.scopes > 0 && kept_host.last && same_directory(kept_host.last->st, now)) {
-        listing = &*kept_host.last;
-    } else {
-        std::optional<HostListing>& slot = kept_host.scopes > 0 ? kept_host.last : own;
-        drop(slot);
-        slot = read_host(fd, now);
-        if (!slot) return false;
-        listing = &*slot;
-    }
+    HostListing* listing = host_listing(open_dir, own);
+    if (!listing) return false;
     for (HostListing::Entry& e : listing->entries) {
         if (e.gone || !match.may_match_host(listing->host(e))) continue;
         const char* dos = listing->dos(e);
-        if (dos && match(dos)) visit(fd, *listing, e, dos);
+        if (dos && match(dos)) visit(open_dir.fd(), *listing, e, dos);
     }
     drop(own);
     return true;
