@@ -299,13 +299,15 @@ struct Listing {
     const char* at(std::uint32_t offset) const { return text.c_str() + offset; }
     unsigned char type(const Entry& e) const { return static_cast<unsigned char>(text[e.dos - 1]); }
 
+    // `dos` is `host` itself when the host's spelling is the DOS name (as
+    // dos_view gives it), and only then is the host name not stored twice.
     void add(std::string_view dos, std::string_view host, unsigned char type) {
         text += static_cast<char>(type);
         const auto dos_at = static_cast<std::uint32_t>(text.size());
         text.append(dos.data(), dos.size());
         text += '\0';
         auto host_at = dos_at;
-        if (dos != host) {
+        if (dos.data() != host.data()) {
             host_at = static_cast<std::uint32_t>(text.size());
             text.append(host.data(), host.size());
             text += '\0';
