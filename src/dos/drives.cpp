@@ -726,8 +726,9 @@ struct HostListing {
         return e.dos == no_dos_name ? nullptr : text.c_str() + e.dos;
     }
 
-    // Where the DOS name of an entry is, put after the names when it is
-    // spelt otherwise than the host name.
+    // Where the DOS name of an entry is: the host name itself, or a
+    // converted name put after the names; no_dos_name when DOS could not hold
+    // it.
     std::uint32_t convert(const Entry& e) {
         std::string converted;
         if (!dos_view(host(e), converted)) return no_dos_name;
