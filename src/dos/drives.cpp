@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -84,6 +83,33 @@ bool same_directory(const struct stat& a, const struct stat& b) {
            same(a.st_mtim, b.st_mtim) && same(a.st_ctim, b.st_ctim);
 }
 
+// A host directory held open while it is read, with what a fstat of it said
+// when it was opened. Not open when the directory does not exist or cannot be
+// opened.
+class OpenDirectory {
+  public:
+    explicit OpenDirectory(const std::string& path)
+        : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0 && fstat(fd_, &st_) != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~OpenDirectory() {
+        if (fd_ >= 0) close(fd_);
+    }
+    OpenDirectory(const OpenDirectory&) = delete;
+    OpenDirectory& operator=(const OpenDirectory&) = delete;
+
+    bool is_open() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    const struct stat& st() const { return st_; }
+
+  private:
+    int fd_;
+    struct stat st_ {};
+};
+
 enum class Kind { directory, file };
 
 // Whether an entry of directory `dir_fd` is of the kind wanted. The entry's
@@ -111,6 +137,53 @@ bool entry_is(int dir_fd, const char* name, unsigned char type, Kind kind) {
 // at.
 bool other_kind(unsigned char type, Kind kind) {
     return kind == Kind::file ? type == DT_DIR : type == DT_REG;
+}
+
+// Whether an entry's type leaves it possibly of the kind: a type the entry
+// gives is either kind or neither; a link, or a type the file system does not
+// give, may be either.
+bool may_be(unsigned char type, Kind kind) {
+    if (type == DT_LNK || type == DT_UNKNOWN) return true;
+    return type == (kind == Kind::directory ? DT_DIR : DT_REG);
+}
+
+// Calls `visit(name, type)` for each entry of host directory `fd` as one read
+// gives them, but for those whose names begin with a dot: ".", "..", and
+// names DOS could not hold. The stream takes a descriptor of its own, so that
+// the caller's stays open. False when the directory cannot be read.
+template <typename Visit>
+bool for_each_entry(int fd, Visit visit) {
+    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0) close(own);
+        return false;
+    }
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] != '.') visit(std::string_view(e->d_name), e->d_type);
+    }
+    closedir(dir);
+    return true;
+}
+
+bool is_ascii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The DOS name of a host name, if DOS could hold it. Plain ASCII, the usual
+// case, is spelt the same in code page 850 and comes back as it is, so the
+// many names of a big directory cost no copy; only a name that is converted
+// is put in `converted`.
+std::optional<std::string_view> dos_view(std::string_view host, std::string& converted) {
+    if (is_ascii(host)) {
+        if (!valid_dos_name(host)) return std::nullopt;
+        return host;
+    }
+    auto name = dos_name(host);
+    if (!name) return std::nullopt;
+    converted = std::move(*name);
+    return converted;
 }
 
 // Code page 850's upper case as a table at hand, for the loops that run over
@@ -148,8 +221,7 @@ class Matcher {
             shape_ = Shape::suffix;
             literal_ = rest;
         }
-        ascii_ = std::all_of(literal_.begin(), literal_.end(),
-                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        ascii_ = is_ascii(literal_);
     }
 
     // False only for a host name that cannot match, whatever its DOS name.
@@ -227,13 +299,15 @@ struct Listing {
     const char* at(std::uint32_t offset) const { return text.c_str() + offset; }
     unsigned char type(const Entry& e) const { return static_cast<unsigned char>(text[e.dos - 1]); }
 
+    // `dos` is `host` itself when the host's spelling is the DOS name (as
+    // dos_view gives it), and only then is the host name not stored twice.
     void add(std::string_view dos, std::string_view host, unsigned char type) {
         text += static_cast<char>(type);
         const auto dos_at = static_cast<std::uint32_t>(text.size());
         text.append(dos.data(), dos.size());
         text += '\0';
         auto host_at = dos_at;
-        if (dos != host) {
+        if (dos.data() != host.data()) {
             host_at = static_cast<std::uint32_t>(text.size());
             text.append(host.data(), host.size());
             text += '\0';
@@ -292,6 +366,23 @@ char drive_letter(char c) {
 
 bool is_letter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The names from the root of DOS path `rest` (without its drive), which
+// starts from `current` ("\home\ann") unless it starts at the root: "."
+// stays, ".." goes up, and the root's parent is the root.
+std::vector<std::string> dos_names(std::string_view current, std::string_view rest) {
+    std::vector<std::string> parts;
+    if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) parts = split(current, "\\");
+    for (auto& part : split(rest, "\\/")) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    return parts;
 }
 
 }  // namespace
@@ -392,18 +483,7 @@ std::string Drives::full_path(std::string_view path) const {
     auto it = drives_.find(letter);
     if (it == drives_.end()) raise(ErrorCode::DiskNotReady);
 
-    std::vector<std::string> parts;
-    if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) {
-        parts = split(it->second.current, "\\");
-    }
-    for (auto& part : split(rest, "\\/")) {
-        if (part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();  // the root's parent is the root
-            continue;
-        }
-        parts.push_back(part);
-    }
+    const std::vector<std::string> parts = dos_names(it->second.current, rest);
     std::string out(1, letter);
     out += ":\\";
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -463,38 +543,42 @@ std::uint64_t Listing::key_of(std::string_view name) {
     return key;
 }
 
-// Entries in name order: by their keys, sixteen bits at a time from the
-// lowest (a pass whose bits all entries share is left out), then each run of
+// Entries by their keys alone, sixteen bits at a time from the lowest; a
+// pass whose bits all entries share is left out. There is at least one.
+void sort_by_keys(std::vector<Listing::Entry>& entries) {
+    using Entry = Listing::Entry;
+    const std::size_t n = entries.size();
+    std::vector<Entry> other(n);
+    std::vector<std::uint32_t> count(1 << 16);
+    for (int shift = 0; shift < 64; shift += 16) {
+        const auto digit = [shift](const Entry& e) { return (e.key >> shift) & 0xFFFF; };
+        std::fill(count.begin(), count.end(), 0);
+        for (const Entry& e : entries) ++count[digit(e)];
+        if (count[digit(entries[0])] == n) continue;
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : count) at += std::exchange(c, at);
+        for (const Entry& e : entries) other[count[digit(e)]++] = e;
+        entries.swap(other);
+    }
+}
+
+// Entries in name order: by their keys in a radix sort, then each run of
 // equal keys by the names. A directory of a million names is sorted in a few
 // passes over it, where comparing names would take tens of millions of calls.
 void sort_entries(const Listing& l, std::vector<Listing::Entry>& entries) {
     using Entry = Listing::Entry;
-    const std::size_t n = entries.size();
-    if (n < 64) {
-        std::sort(entries.begin(), entries.end(),
-                  [&l](const Entry& a, const Entry& b) { return l.before(a, b); });
+    const auto before = [&l](const Entry& a, const Entry& b) { return l.before(a, b); };
+    if (entries.size() < 64) {
+        std::sort(entries.begin(), entries.end(), before);
         return;
     }
-    std::vector<Entry> other(n);
-    std::vector<std::uint32_t> count(1 << 16);
-    for (int shift = 0; shift < 64; shift += 16) {
-        std::fill(count.begin(), count.end(), 0);
-        for (const Entry& e : entries) ++count[(e.key >> shift) & 0xFFFF];
-        if (count[(entries[0].key >> shift) & 0xFFFF] == n) continue;
-        std::uint32_t at = 0;
-        for (std::uint32_t& c : count) at += std::exchange(c, at);
-        for (const Entry& e : entries) other[count[(e.key >> shift) & 0xFFFF]++] = e;
-        entries.swap(other);
-    }
-    for (std::size_t i = 0; i < n;) {
-        std::size_t j = i + 1;
-        while (j < n && entries[j].key == entries[i].key) ++j;
-        if (j - i > 1) {
-            std::sort(entries.begin() + static_cast<std::ptrdiff_t>(i),
-                      entries.begin() + static_cast<std::ptrdiff_t>(j),
-                      [&l](const Entry& a, const Entry& b) { return l.before(a, b); });
-        }
-        i = j;
+    sort_by_keys(entries);
+    for (auto run = entries.begin(); run != entries.end();) {
+        const std::uint64_t key = run->key;
+        const auto end =
+            std::find_if(run + 1, entries.end(), [key](const Entry& e) { return e.key != key; });
+        if (end - run > 1) std::sort(run, end, before);
+        run = end;
     }
 }
 
@@ -511,40 +595,15 @@ Listing read_listing(int fd, const std::string& host, const struct stat& st, Lis
     if (files == Listing::Files::matching) listing.pattern = pattern;
     const bool any_file = files != Listing::Files::none;
     const Matcher match(files == Listing::Files::matching ? pattern : "*");
-    // The stream takes its own descriptor, so that the caller's stays open.
-    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
-    if (!dir) {
-        if (own >= 0) close(own);
-        raise(ErrorCode::PathNotFound);
-    }
     std::string converted;
-    while (const dirent* e = readdir(dir)) {
-        const char* host_name = e->d_name;
-        if (host_name[0] == '.') continue;  // ".", "..", and names DOS could not hold
-        const unsigned char type = e->d_type;
-        // A type the entry gives is either kind or neither; a link, or a type
-        // the file system does not give, may be either.
-        const bool may_be_dir = type == DT_DIR || type == DT_LNK || type == DT_UNKNOWN;
-        const bool may_be_file = type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
-        const std::string_view name = host_name;
-        const bool file_wanted = any_file && may_be_file && match.may_match_host(name);
-        if (!may_be_dir && !file_wanted) continue;
-        std::string_view dos = name;
-        const bool ascii = std::all_of(name.begin(), name.end(), [](char ch) {
-            return static_cast<unsigned char>(ch) < 0x80;
-        });
-        if (ascii) {
-            if (!valid_dos_name(name)) continue;
-        } else {
-            auto cp850 = dos_name(name);
-            if (!cp850) continue;
-            converted = std::move(*cp850);
-            dos = converted;
-        }
-        if (may_be_dir || match(dos)) listing.add(dos, name, type);
-    }
-    closedir(dir);
+    const bool read = for_each_entry(fd, [&](std::string_view name, unsigned char type) {
+        const bool may_be_dir = may_be(type, Kind::directory);
+        const bool file_wanted = any_file && may_be(type, Kind::file) && match.may_match_host(name);
+        if (!may_be_dir && !file_wanted) return;
+        const std::optional<std::string_view> dos = dos_view(name, converted);
+        if (dos && (may_be_dir || match(*dos))) listing.add(*dos, name, type);
+    });
+    if (!read) raise(ErrorCode::PathNotFound);
     // In name order once, for every list that it serves.
     sort_entries(listing, listing.entries);
     return listing;
@@ -585,29 +644,23 @@ std::vector<std::string> list(const Drives& drives, std::string_view dos_path, K
     std::string full = drives.full_path(dos_path);
     if (!drives.ready(full[0])) raise(ErrorCode::DiskNotReady);
     const std::string host = drives.host_path(full);
-    const int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) raise(ErrorCode::PathNotFound);
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
-    struct stat now {};
-    if (fstat(fd, &now) != 0) raise(ErrorCode::PathNotFound);
+    const OpenDirectory dir(host);
+    if (!dir.is_open()) raise(ErrorCode::PathNotFound);
     using Files = Listing::Files;
     if (kept.scopes == 0) {
         const Files files = kind == Kind::file ? Files::matching : Files::none;
-        std::optional<Listing> once = read_listing(fd, host, now, files, pattern);
-        std::vector<std::string> out = shown(*once, fd, kind, pattern);
+        std::optional<Listing> once = read_listing(dir.fd(), host, dir.st(), files, pattern);
+        std::vector<std::string> out = shown(*once, dir.fd(), kind, pattern);
         drop(once);
         return out;
     }
-    if (!kept.last || !kept.last->still(host, now) || !kept.last->covers(kind, pattern)) {
+    if (!kept.last || !kept.last->still(host, dir.st()) || !kept.last->covers(kind, pattern)) {
         drop(kept.last);
         // The file list that follows a directory list may have any pattern.
         const Files files = kind == Kind::file ? Files::matching : Files::every;
-        kept.last = read_listing(fd, host, now, files, pattern);
+        kept.last = read_listing(dir.fd(), host, dir.st(), files, pattern);
     }
-    return shown(*kept.last, fd, kind, pattern);
+    return shown(*kept.last, dir.fd(), kind, pattern);
 }
 
 }  // namespace
@@ -680,22 +733,21 @@ struct HostListing {
     // The DOS name of an entry, converted on the first call; nullptr when DOS
     // could not hold it.
     const char* dos(Entry& e) {
-        if (e.dos == unconverted) {
-            const std::string_view name = host(e);
-            const bool ascii = std::all_of(name.begin(), name.end(), [](char ch) {
-                return static_cast<unsigned char>(ch) < 0x80;
-            });
-            if (ascii) {
-                e.dos = valid_dos_name(name) ? e.host : no_dos_name;
-            } else if (auto converted = dos_name(name)) {
-                e.dos = static_cast<std::uint32_t>(text.size());
-                text.append(*converted);
-                text += '\0';
-            } else {
-                e.dos = no_dos_name;
-            }
-        }
+        if (e.dos == unconverted) e.dos = convert(e);
         return e.dos == no_dos_name ? nullptr : text.c_str() + e.dos;
+    }
+
+    // Where the DOS name of an entry is: the host name itself, or a
+    // converted name put after the names; no_dos_name when DOS could not hold
+    // it.
+    std::uint32_t convert(const Entry& e) {
+        std::string converted;
+        if (!dos_view(host(e), converted)) return no_dos_name;
+        if (converted.empty()) return e.host;
+        const auto at = static_cast<std::uint32_t>(text.size());
+        text.append(converted);
+        text += '\0';
+        return at;
     }
 
     Entry* find(std::string_view name) {
@@ -715,21 +767,28 @@ KeptHost kept_host;
 // Reads host directory `fd` whole; names DOS could not hold at all (a
 // leading dot) are left out, the rest kept as they are.
 std::optional<HostListing> read_host(int fd, const struct stat& st) {
-    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
-    if (!dir) {
-        if (own >= 0) close(own);
-        return std::nullopt;
-    }
     HostListing listing;
     listing.st = st;
-    while (const dirent* e = readdir(dir)) {
-        const std::string_view name = e->d_name;
-        if (name[0] == '.' || name.size() > 0xFFFF) continue;
-        listing.add(name, e->d_type);
-    }
-    closedir(dir);
+    const bool read = for_each_entry(fd, [&listing](std::string_view name, unsigned char type) {
+        if (name.size() <= 0xFFFF) listing.add(name, type);
+    });
+    if (!read) return std::nullopt;
     return listing;
+}
+
+// The read of a host directory that the look-ups go over: within a
+// LookupScope the one kept, while the directory is as it was then, else a
+// read of it, which is kept; outside a scope a read of it put in `own`.
+// nullptr when the directory cannot be read.
+HostListing* host_listing(const OpenDirectory& dir, std::optional<HostListing>& own) {
+    const bool scoped = kept_host.scopes > 0;
+    if (scoped && kept_host.last && same_directory(kept_host.last->st, dir.st())) {
+        return &*kept_host.last;
+    }
+    std::optional<HostListing>& slot = scoped ? kept_host.last : own;
+    drop(slot);
+    slot = read_host(dir.fd(), dir.st());
+    return slot ? &*slot : nullptr;
 }
 
 // Visits every entry of host directory `dir` that may match `match`, with
@@ -737,29 +796,15 @@ std::optional<HostListing> read_host(int fd, const struct stat& st) {
 // read of its own. Returns false when the directory cannot be read.
 template <typename Visit>
 bool visit_host(const std::string& dir, const Matcher& match, Visit visit) {
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
-    struct stat now {};
-    if (fstat(fd, &now) != 0) return false;
+    const OpenDirectory open_dir(dir);
+    if (!open_dir.is_open()) return false;
     std::optional<HostListing> own;
-    HostListing* listing = nullptr;
-    if (kept_host.scopes > 0 && kept_host.last && same_directory(kept_host.last->st, now)) {
-        listing = &*kept_host.last;
-    } else {
-        std::optional<HostListing>& slot = kept_host.scopes > 0 ? kept_host.last : own;
-        drop(slot);
-        slot = read_host(fd, now);
-        if (!slot) return false;
-        listing = &*slot;
-    }
+    HostListing* listing = host_listing(open_dir, own);
+    if (!listing) return false;
     for (HostListing::Entry& e : listing->entries) {
         if (e.gone || !match.may_match_host(listing->host(e))) continue;
         const char* dos = listing->dos(e);
-        if (dos && match(dos)) visit(fd, *listing, e, dos);
+        if (dos && match(dos)) visit(open_dir.fd(), *listing, e, dos);
     }
     drop(own);
     return true;
@@ -872,9 +917,7 @@ bool valid_dos_name(std::string_view name) {
 std::optional<std::string> dos_name(std::string_view host_name) {
     // Plain ASCII, the usual case, is spelt the same in code page 850: the
     // many names of a big directory cost no conversion.
-    const bool ascii = std::all_of(host_name.begin(), host_name.end(),
-                                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-    if (ascii) {
+    if (is_ascii(host_name)) {
         if (!valid_dos_name(host_name)) return std::nullopt;
         return std::string(host_name);
     }
@@ -883,57 +926,62 @@ std::optional<std::string> dos_name(std::string_view host_name) {
     return name;
 }
 
-bool matches(std::string_view pattern, std::string_view name) {
-    // Row i of the table says, for each j, whether the pattern from i matches
-    // the name from j; row i needs only row i + 1, so two rows do. '*' takes
-    // any run of characters; '?' takes one character other than the dot, or
-    // none at the end of a name or before its dot ("DOOM?.EXE" matches
-    // "DOOM.EXE"); a dot in the pattern matches the end of a name that has no
-    // dot when only wildcards follow it ("*.*" and "DOOM.*" match "DOOM").
-    const std::size_t p = pattern.size();
-    const std::size_t n = name.size();
-    const bool dotless = name.find('.') == std::string_view::npos;
-    // Every name DOS could hold fits the rows on the stack. Each row is
-    // written before it is read, so none is cleared first: this runs for
-    // every name of a directory.
-    constexpr std::size_t room = 256;
-    std::array<bool, 2 * room> stack_rows;
-    std::array<unsigned char, room> stack_upper;
-    std::unique_ptr<bool[]> heap_rows;
-    std::unique_ptr<unsigned char[]> heap_upper;
-    bool* next = stack_rows.data();  // row i + 1
-    unsigned char* name_upper = stack_upper.data();
-    if (n + 1 > room) {
-        heap_rows = std::make_unique<bool[]>(2 * (n + 1));
-        heap_upper = std::make_unique<unsigned char[]>(n);
-        next = heap_rows.get();
-        name_upper = heap_upper.get();
-    }
-    bool* row = next + n + 1;  // row i
+namespace {
+
+// Whether what is left of a pattern matches at the end of a name: wildcards
+// only, which take nothing there, and at most one dot, which takes the end
+// of a name that has none ("DOOM.*" and "*." match "DOOM").
+bool matches_at_end(std::string_view rest, bool dotless) {
+    if (rest.find_first_not_of("*?.") != std::string_view::npos) return false;
+    const auto dots = std::count(rest.begin(), rest.end(), '.');
+    return dots == 0 || (dots == 1 && dotless);
+}
+
+// Where pattern character `pc` (not '*') leaves a match that has reached
+// name[j]: '?' takes one character other than the dot, or none before a dot
+// ("DOOM?.EXE" matches "DOOM.EXE"); a dot takes a dot; any other character
+// itself, ignoring case. npos: no match from here, or the name has ended
+// (matches_at_end says what matches there).
+std::size_t step(char pc, std::string_view name, std::size_t j) {
+    if (j == name.size()) return std::string_view::npos;
+    const char c = name[j];
+    if (pc == '?') return c == '.' ? j : j + 1;
+    if (pc == '.') return c == '.' ? j + 1 : std::string_view::npos;
     const Upper& up = upper();
-    for (std::size_t j = 0; j < n; ++j) name_upper[j] = up[static_cast<unsigned char>(name[j])];
-    for (std::size_t j = 0; j <= n; ++j) next[j] = j == n;
-    bool wild_tail = true;  // only wildcards after position i
-    for (std::size_t i = p; i-- > 0;) {
-        const char pc = pattern[i];
-        const unsigned char pc_upper = up[static_cast<unsigned char>(pc)];
-        for (std::size_t j = n + 1; j-- > 0;) {
-            const bool more = j < n;
-            if (pc == '*') {
-                row[j] = next[j] || (more && row[j + 1]);
-            } else if (pc == '?') {
-                row[j] = (more && name[j] != '.' && next[j + 1]) ||
-                         ((!more || name[j] == '.') && next[j]);
-            } else if (pc == '.') {
-                row[j] = (more && name[j] == '.' && next[j + 1]) || (!more && dotless && wild_tail);
-            } else {
-                row[j] = more && pc_upper == name_upper[j] && next[j + 1];
-            }
+    const bool same = up[static_cast<unsigned char>(pc)] == up[static_cast<unsigned char>(c)];
+    return same ? j + 1 : std::string_view::npos;
+}
+
+}  // namespace
+
+// Left to right: '*' takes any run of characters, first none; when the rest
+// fails, the last '*' passed takes one character more and the rest is tried
+// again from there. Every other character's step is settled by where it
+// stands, and what lies between two stars never ends earlier for starting
+// later, so its first place is as good as any: only the last '*' is ever
+// worth taking back.
+bool matches(std::string_view pattern, std::string_view name) {
+    constexpr std::size_t none = std::string_view::npos;
+    const bool dotless = name.find('.') == none;
+    std::size_t i = 0, j = 0;
+    std::size_t star = none, star_end = 0;  // the last '*' passed, and the end of what it takes
+    for (;;) {
+        if (i < pattern.size() && pattern[i] == '*') {
+            star = i++;
+            star_end = j;
+            continue;
         }
-        wild_tail = wild_tail && (pc == '*' || pc == '?');
-        std::swap(row, next);
+        if (j == name.size() && matches_at_end(pattern.substr(i), dotless)) return true;
+        const std::size_t next = i < pattern.size() ? step(pattern[i], name, j) : none;
+        if (next != none) {
+            ++i;
+            j = next;
+            continue;
+        }
+        if (star == none || star_end == name.size()) return false;
+        i = star + 1;
+        j = ++star_end;
     }
-    return next[0];
 }
 
 }  // namespace dos

@@ -473,6 +473,13 @@ TEST(DosPatterns, Matching) {
         {"\x82*", "\x90t\x90", true},
         {"?", "ab", false},
         {"", "a", false},
+        // A '*' gives back what it took when the rest needs it.
+        {"*aab", "aaab", true},
+        {"*.wad", "x.wad.wad", true},
+        {"*.wad", "x.wad.txt", false},
+        {"*?.wad", "x.y.wad", true},
+        {"*m.*", "doom", true},
+        {"DOOM.*.", "DOOM", false},
     };
     for (auto& c : cases) {
         EXPECT_EQ(dos::matches(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
