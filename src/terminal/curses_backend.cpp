@@ -18,6 +18,7 @@
 #include <cstring>
 #include <array>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -127,6 +128,8 @@ struct CursesBackend::Impl {
 
     // curses on this terminal, which it leaves as it was.
     void start_curses();
+    // ... and its end where the terminal was never taken.
+    void end_unseen();
     // The program's modes, the alternate screen, mouse reports: at the
     // first frame.
     void take();
@@ -165,7 +168,8 @@ struct CursesBackend::Impl {
 
     Output output;
     Decoder decoder;
-    std::vector<char> buffer = std::vector<char>(read_size);
+    // Left as allocated: only the pages a read fills become resident.
+    std::unique_ptr<char[]> buffer{new char[read_size]};
     std::deque<Input> ready;  // decoded, not yet handed out
     std::vector<int> quits;   // signals that end the program, held while lent
     forms::Screen wanted;
@@ -201,32 +205,46 @@ CursesBackend::Impl::Impl(const Options& options) : signals(options.catch_signal
 
 void CursesBackend::Impl::start_curses() {
     // curses reads terminfo here, once: a terminal it does not know is
-    // refused before anything is shown.
+    // refused before anything is shown. It writes nothing yet, and the mode
+    // it sets is put back at once: the terminal stays as it was until the
+    // first frame.
+    termios found{};
+    const bool have_mode = tcgetattr(out_fd, &found) == 0;
     {
-        CursesSignalsAside aside;
+        // The guard's handlers keep curses off these signals by themselves.
+        std::optional<CursesSignalsAside> aside;
+        if (guard::signal_fd() < 0) aside.emplace();
         term = newterm(nullptr, out, in);
     }
     if (!term) throw cannot_drive("");
     set_term(term);
-    // Until its first endwin, ncurses 6.4 takes itself for a bare terminfo
-    // user and flushes at every cursor move (a frame in one write per row).
-    // Ended at once, it enters and leaves the alternate screen in one write,
-    // which shows nothing, and puts back the mode it found; every frame
-    // after goes out in a few writes.
-    endwin();
+    if (have_mode) tcsetattr(out_fd, TCSANOW, &found);
     if (capability("cup") == nullptr) {
-        delscreen(term);
-        term = nullptr;
+        end_unseen();
         throw cannot_drive(": it cannot move the cursor");
     }
     // Without an alternate screen the last picture would stay behind.
     clear_at_end = capability("smcup") == nullptr;
 }
 
+void CursesBackend::Impl::end_unseen() {
+    // What curses holds to write goes out with its end: the alternate
+    // screen entered and left in one write, which shows nothing.
+    endwin();
+    delscreen(term);
+    term = nullptr;
+}
+
 void CursesBackend::Impl::take() {
     termios found{};
     const bool have_mode = tcgetattr(out_fd, &found) == 0;
     state = State::Taken;
+    // Until its first endwin, ncurses 6.4 takes itself for a bare terminfo
+    // user and flushes at every cursor move (a frame in one write per row).
+    // Ended before anything else, it enters and leaves the alternate screen
+    // in one write, which shows nothing, and every frame after goes out in a
+    // few writes.
+    endwin();
     // The cursor is hidden by the first frame, on the alternate screen, so
     // that leaving it brings the cursor back.
     set_modes();
@@ -297,14 +315,21 @@ void CursesBackend::Impl::put_aside(bool show_cursor) {
 }
 
 void CursesBackend::Impl::give_back() {
-    if (state == State::Taken) {
-        if (clear_at_end) output.wipe();
-        curs_set(1);
-        endwin();
-        // Keys and mouse reports not read yet are not the shell's.
-        tcflush(in_fd, TCIFLUSH);
+    switch (state) {
+        case State::Found:
+        case State::LentFound:
+            end_unseen();
+            return;
+        case State::Taken:
+            if (clear_at_end) output.wipe();
+            curs_set(1);
+            endwin();
+            // Keys and mouse reports not read yet are not the shell's.
+            tcflush(in_fd, TCIFLUSH);
+            break;
+        default:
+            break;  // lent or stopped: ended already
     }
-    // Every other state has ended curses' hold on the terminal already.
     delscreen(term);
     term = nullptr;
 }
@@ -404,11 +429,11 @@ bool CursesBackend::Impl::read_input(bool wait) {
     const int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
     if (n < 0) return errno == EINTR || errno == EAGAIN;
     if (fds[0].revents & POLLIN) {
-        const ssize_t got = ::read(in_fd, buffer.data(), buffer.size());
+        const ssize_t got = ::read(in_fd, buffer.get(), read_size);
         if (got > 0) {
             const auto now = Decoder::Clock::now();
             for (const Input& input :
-                 decoder.feed({buffer.data(), static_cast<std::size_t>(got)}, now))
+                 decoder.feed({buffer.get(), static_cast<std::size_t>(got)}, now))
                 accept(input);
             return true;
         }

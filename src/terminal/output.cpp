@@ -98,6 +98,7 @@ void Output::put_cell(int row, int col, const Cell& c) {
     if (c.attr & Cell::underline) attr |= A_UNDERLINE;
     if (g.line_drawing) attr |= A_ALTCHARSET;
     if (g.reverse) attr ^= A_REVERSE;
+    if (g.bold) attr |= A_BOLD;
     const wchar_t wc[2] = {g.ch, L'\0'};
     cchar_t cc;
     setcchar(&cc, wc, attr, pair, nullptr);
