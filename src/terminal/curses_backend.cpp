@@ -134,6 +134,7 @@ struct CursesBackend::Impl {
     // first frame.
     void take();
     void set_modes();
+    void keypad_transmit() const;
     // Mouse reports on; whether the terminal has them.
     bool set_mouse();
     // The terminal as it was found for a while (a child, a stop): the
@@ -270,9 +271,14 @@ void CursesBackend::Impl::set_modes() {
         tcsetattr(out_fd, TCSANOW, &mode);
     }
     def_prog_mode();
-    // Keypad transmit (smkx) while the terminal is taken; curses sends rmkx
-    // at each endwin.
-    keypad(stdscr, TRUE);
+    keypad_transmit();
+}
+
+void CursesBackend::Impl::keypad_transmit() const {
+    // While the terminal is taken; curses sends rmkx at each endwin. Sent
+    // here rather than by keypad(), which would have curses build its own
+    // key decoding tree, unused.
+    if (const char* smkx = capability("smkx")) (void)!::write(out_fd, smkx, std::strlen(smkx));
 }
 
 bool CursesBackend::Impl::set_mouse() {
@@ -294,7 +300,7 @@ std::string CursesBackend::Impl::reset_string(bool mouse) const {
 
 void CursesBackend::Impl::resume() {
     reset_prog_mode();
-    keypad(stdscr, TRUE);
+    keypad_transmit();
     mousemask(mouse_buttons, nullptr);
     check_size();
     clearok(curscr, TRUE);
