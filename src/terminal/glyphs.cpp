@@ -3,10 +3,12 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 
 #include "dos/cp850.h"
 
@@ -118,10 +120,9 @@ GlyphTable::GlyphTable(bool utf8, const char* acsc) {
             }
         }
     }
-    bool all_doubles = true;
-    for (const auto& d : double_lines) {
-        all_doubles = all_doubles && has_letter(acsc, d.double_letter);
-    }
+    const bool all_doubles =
+        std::all_of(std::begin(double_lines), std::end(double_lines),
+                    [&](const DoubleLine& d) { return has_letter(acsc, d.double_letter); });
     for (const auto& d : double_lines) {
         const char letter = all_doubles ? d.double_letter : d.single_letter;
         if (has_letter(acsc, letter))

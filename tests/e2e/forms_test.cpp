@@ -201,7 +201,8 @@ TEST(Forms, TheWheelScrollsTheListUnderThePointer) {
     ASSERT_TRUE(d.ready()) << d.t().text();
     auto& t = d.t();
     const auto shows = [&](const std::string& first) {
-        return t.wait_until([&] { return t.row(third_map.row - 2).find(first) != std::string::npos; });
+        return t.wait_until(
+            [&] { return t.row(third_map.row - 2).find(first) != std::string::npos; });
     };
     d.click(third_map);
     ASSERT_TRUE(shows("E1M1")) << t.text();
