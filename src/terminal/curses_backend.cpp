@@ -18,6 +18,7 @@
 #include <cstring>
 #include <array>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -64,19 +65,12 @@ std::runtime_error cannot_drive(const std::string& why) {
                               (name ? name : "") + ")" + why);
 }
 
-// Refuses a terminal that terminfo does not know, or that cannot place the
-// cursor (TERM=dumb), before anything is shown; nothing is written to it.
-// Returns the terminal's key strings.
-std::vector<KeyString> check_terminal(int fd) {
-    int error = 0;
-    if (setupterm(nullptr, fd, &error) != OK) throw cannot_drive("");
-    const bool addressable = capability("cup") != nullptr;
+// The terminal's key strings, from the terminfo entry curses has read.
+std::vector<KeyString> key_strings() {
     std::vector<KeyString> keys;
     for (auto [name, key] : terminfo_keys) {
         if (const char* s = capability(name)) keys.push_back({s, key});
     }
-    del_curterm(cur_term);
-    if (!addressable) throw cannot_drive(": it cannot move the cursor");
     return keys;
 }
 
@@ -120,20 +114,32 @@ struct FileCloser {
 struct CursesBackend::Impl {
     explicit Impl(const Options& options);
 
-    // Where the terminal stands.
+    // Where the terminal stands. curses has its screen from the start (its
+    // one reading of terminfo, which also checks the terminal), but leaves
+    // the terminal as it was until the first frame.
     enum class State {
-        Found,   // as the user had it: before the first frame
-        Taken,   // the program's: keys read raw, the alternate screen, mouse reports
-        Lent,    // a child program's, in its normal mode
-        Closed,  // given back for good
+        Found,       // as the user had it: before the first frame
+        LentFound,   // a child's before the first frame: nothing to take back
+        Taken,       // the program's: keys read raw, the alternate screen, mouse reports
+        Lent,        // a child's, in its normal mode: taken again when it ends
+        Stopped,     // as it was found, the program stopped (Ctrl+Z) until fg
+        Closed,      // given back for good
     };
 
+    // curses on this terminal, which it leaves as it was.
+    void start_curses();
+    // ... and its end where the terminal was never taken.
+    void end_unseen();
     // The program's modes, the alternate screen, mouse reports: at the
     // first frame.
     void take();
     void set_modes();
+    void keypad_transmit() const;
     // Mouse reports on; whether the terminal has them.
     bool set_mouse();
+    // The terminal as it was found for a while (a child, a stop): the
+    // wanted screen drawn first, so that the way back redraws it.
+    void put_aside(bool show_cursor);
     // Back from a loan or a stop: the program's modes, everything redrawn.
     void resume();
     // The terminal as it was found, input still pending discarded.
@@ -142,12 +148,14 @@ struct CursesBackend::Impl {
     void check_size();
     void read_signals();
     // Ctrl+Z: the terminal as it was found, the process stopped, then
-    // taken again.
+    // as before.
     void stop();
     void accept(Input input);
     // Reads what the terminal has; false when it has hung up.
     bool read_input(bool wait);
     void draw_if_wanted();
+
+    static bool lent(State s) { return s == State::Lent || s == State::LentFound; }
 
     std::unique_ptr<std::FILE, FileCloser> tty;  // /dev/tty, when opened here
     std::FILE* in = nullptr;
@@ -157,12 +165,12 @@ struct CursesBackend::Impl {
 
     SCREEN* term = nullptr;
     State state = State::Found;
-    bool started = false;  // curses has a screen (Taken, or Lent after it)
     bool clear_at_end = false;
 
     Output output;
     Decoder decoder;
-    std::vector<char> buffer = std::vector<char>(read_size);
+    // Left as allocated: only the pages a read fills become resident.
+    std::unique_ptr<char[]> buffer{new char[read_size]};
     std::deque<Input> ready;  // decoded, not yet handed out
     std::vector<int> quits;   // signals that end the program, held while lent
     forms::Screen wanted;
@@ -184,31 +192,62 @@ CursesBackend::Impl::Impl(const Options& options) : signals(options.catch_signal
     }
     in_fd = fileno(in);
     out_fd = fileno(out);
-    decoder = Decoder(check_terminal(out_fd), locale_is_utf8());
+    std::setvbuf(out, nullptr, _IOFBF, output_buffer);
+    // Caught before curses starts, which then leaves these signals alone.
     if (signals) guard::catch_signals();
+    try {
+        start_curses();
+    } catch (...) {
+        if (signals) guard::release_signals();
+        throw;
+    }
+    decoder = Decoder(key_strings(), locale_is_utf8());
+}
+
+void CursesBackend::Impl::start_curses() {
+    // curses reads terminfo here, once: a terminal it does not know is
+    // refused before anything is shown. It writes nothing yet, and the mode
+    // it sets is put back at once: the terminal stays as it was until the
+    // first frame.
+    termios found{};
+    const bool have_mode = tcgetattr(out_fd, &found) == 0;
+    {
+        // The guard's handlers keep curses off these signals by themselves.
+        std::optional<CursesSignalsAside> aside;
+        if (guard::signal_fd() < 0) aside.emplace();
+        term = newterm(nullptr, out, in);
+    }
+    if (!term) throw cannot_drive("");
+    set_term(term);
+    if (have_mode) tcsetattr(out_fd, TCSANOW, &found);
+    if (capability("cup") == nullptr) {
+        end_unseen();
+        throw cannot_drive(": it cannot move the cursor");
+    }
+    // Without an alternate screen the last picture would stay behind.
+    clear_at_end = capability("smcup") == nullptr;
+}
+
+void CursesBackend::Impl::end_unseen() {
+    // What curses holds to write goes out with its end: the alternate
+    // screen entered and left in one write, which shows nothing.
+    endwin();
+    delscreen(term);
+    term = nullptr;
 }
 
 void CursesBackend::Impl::take() {
     termios found{};
     const bool have_mode = tcgetattr(out_fd, &found) == 0;
-    std::setvbuf(out, nullptr, _IOFBF, output_buffer);
-    {
-        CursesSignalsAside aside;
-        term = newterm(nullptr, out, in);
-    }
-    if (!term) throw cannot_drive("");
-    set_term(term);
     state = State::Taken;
-    started = true;
     // Until its first endwin, ncurses 6.4 takes itself for a bare terminfo
     // user and flushes at every cursor move (a frame in one write per row).
     // Ended before anything else, it enters and leaves the alternate screen
     // in one write, which shows nothing, and every frame after goes out in a
-    // few writes. The cursor is hidden by the first frame, on the alternate
-    // screen, so that leaving it brings the cursor back.
+    // few writes.
     endwin();
-    // Without an alternate screen the last picture would stay behind.
-    clear_at_end = capability("smcup") == nullptr;
+    // The cursor is hidden by the first frame, on the alternate screen, so
+    // that leaving it brings the cursor back.
     set_modes();
     const bool mouse = set_mouse();
     output.start();
@@ -232,9 +271,14 @@ void CursesBackend::Impl::set_modes() {
         tcsetattr(out_fd, TCSANOW, &mode);
     }
     def_prog_mode();
-    // Keypad transmit (smkx) while the terminal is taken; curses sends rmkx
-    // at each endwin.
-    keypad(stdscr, TRUE);
+    keypad_transmit();
+}
+
+void CursesBackend::Impl::keypad_transmit() const {
+    // While the terminal is taken; curses sends rmkx at each endwin. Sent
+    // here rather than by keypad(), which would have curses build its own
+    // key decoding tree, unused.
+    if (const char* smkx = capability("smkx")) (void)!::write(out_fd, smkx, std::strlen(smkx));
 }
 
 bool CursesBackend::Impl::set_mouse() {
@@ -256,7 +300,7 @@ std::string CursesBackend::Impl::reset_string(bool mouse) const {
 
 void CursesBackend::Impl::resume() {
     reset_prog_mode();
-    keypad(stdscr, TRUE);
+    keypad_transmit();
     mousemask(mouse_buttons, nullptr);
     check_size();
     clearok(curscr, TRUE);
@@ -269,17 +313,31 @@ void CursesBackend::Impl::resume() {
     }
 }
 
+void CursesBackend::Impl::put_aside(bool show_cursor) {
+    if (!drawn && have_screen) output.draw(wanted);
+    def_prog_mode();
+    if (show_cursor) curs_set(1);
+    endwin();
+}
+
 void CursesBackend::Impl::give_back() {
-    if (state == State::Taken) {
-        if (clear_at_end) output.wipe();
-        curs_set(1);
-        endwin();
-        // Keys and mouse reports not read yet are not the shell's.
-        tcflush(in_fd, TCIFLUSH);
+    switch (state) {
+        case State::Found:
+        case State::LentFound:
+            end_unseen();
+            return;
+        case State::Taken:
+            if (clear_at_end) output.wipe();
+            curs_set(1);
+            endwin();
+            // Keys and mouse reports not read yet are not the shell's.
+            tcflush(in_fd, TCIFLUSH);
+            break;
+        default:
+            break;  // lent or stopped: ended already
     }
     delscreen(term);
     term = nullptr;
-    started = false;
 }
 
 void CursesBackend::Impl::check_size() {
@@ -300,7 +358,7 @@ void CursesBackend::Impl::read_signals() {
             resize = true;
         } else if (sig == SIGTSTP) {
             stop_now = true;
-        } else if (!(state == State::Lent && (sig == SIGINT || sig == SIGQUIT))) {
+        } else if (!(lent(state) && (sig == SIGINT || sig == SIGQUIT))) {
             // Ctrl+C and Ctrl+\ while a child runs are the child's.
             quits.push_back(sig);
         }
@@ -313,19 +371,20 @@ void CursesBackend::Impl::read_signals() {
 }
 
 void CursesBackend::Impl::stop() {
-    // Where the program leads its session its process group is orphaned,
-    // and the stop would be discarded: nothing is changed then.
-    if (state == State::Lent || state == State::Closed || getsid(0) == getpid()) return;
-    const bool was_taken = state == State::Taken;
-    if (was_taken) {
-        if (!drawn && have_screen) output.draw(wanted);
-        def_prog_mode();
-        curs_set(1);
-        endwin();
+    // A child's stop is its own, and stops the program with it. Where the
+    // program leads its session its process group is orphaned, and the
+    // stop would be discarded: nothing is changed then.
+    if (state != State::Found && state != State::Taken) return;
+    if (getsid(0) == getpid()) return;
+    const State before = state;
+    if (before == State::Taken) {
+        put_aside(true);
         guard::lend();
     }
+    state = State::Stopped;
     guard::stop_here();
-    if (was_taken) {
+    state = before;
+    if (before == State::Taken) {
         guard::take_back();
         resume();
     }
@@ -376,11 +435,11 @@ bool CursesBackend::Impl::read_input(bool wait) {
     const int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
     if (n < 0) return errno == EINTR || errno == EAGAIN;
     if (fds[0].revents & POLLIN) {
-        const ssize_t got = ::read(in_fd, buffer.data(), buffer.size());
+        const ssize_t got = ::read(in_fd, buffer.get(), read_size);
         if (got > 0) {
             const auto now = Decoder::Clock::now();
             for (const Input& input :
-                 decoder.feed({buffer.data(), static_cast<std::size_t>(got)}, now))
+                 decoder.feed({buffer.get(), static_cast<std::size_t>(got)}, now))
                 accept(input);
             return true;
         }
@@ -415,10 +474,9 @@ void CursesBackend::present(const forms::Screen& screen) {
     m.wanted = screen;
     m.have_screen = true;
     m.drawn = false;
-    if (m.state == Impl::State::Closed || m.state == Impl::State::Lent) return;
     if (m.state == Impl::State::Found) m.take();
-    // Input already waiting is handled first: a paste is not drawn a key
-    // at a time.
+    // Drawn only on a terminal the program holds; input already waiting is
+    // handled first: a paste is not drawn a key at a time.
     if (m.ready.empty()) m.draw_if_wanted();
 }
 
@@ -458,23 +516,32 @@ void CursesBackend::beep() {
 
 void CursesBackend::release() {
     Impl& m = *impl_;
-    if (m.state == Impl::State::Closed || m.state == Impl::State::Lent) return;
-    const bool was_taken = m.state == Impl::State::Taken;
-    m.state = Impl::State::Lent;
-    guard::lend();
-    if (!was_taken) return;
-    if (!m.drawn && m.have_screen) m.output.draw(m.wanted);
-    def_prog_mode();
-    endwin();
+    switch (m.state) {
+        case Impl::State::Found:
+            m.state = Impl::State::LentFound;
+            guard::lend();
+            return;
+        case Impl::State::Taken:
+            m.state = Impl::State::Lent;
+            guard::lend();
+            m.put_aside(false);
+            return;
+        default:
+            return;
+    }
 }
 
 void CursesBackend::reclaim() {
     Impl& m = *impl_;
-    if (m.state != Impl::State::Lent) return;
+    if (!Impl::lent(m.state)) return;
     m.read_signals();  // what came while lent
-    m.state = m.started ? Impl::State::Taken : Impl::State::Found;
     guard::take_back();
-    if (m.started) m.resume();
+    if (m.state == Impl::State::LentFound) {
+        m.state = Impl::State::Found;
+        return;
+    }
+    m.state = Impl::State::Taken;
+    m.resume();
 }
 
 bool CursesBackend::input_waiting() const {
@@ -484,9 +551,7 @@ bool CursesBackend::input_waiting() const {
 void CursesBackend::close() {
     Impl& m = *impl_;
     if (m.state == Impl::State::Closed) return;
-    if (m.started) {
-        m.give_back();
-    }
+    m.give_back();
     m.state = Impl::State::Closed;
     if (m.signals) guard::release_signals();
     guard::let_go(this);

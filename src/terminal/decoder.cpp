@@ -255,78 +255,86 @@ Decoder::Step Decoder::escape(std::size_t& at, bool final, Clock::time_point now
         return Step::Done;
     }
     const auto intro = static_cast<unsigned char>(rest[1]);
-    if (intro == '[' || intro == 'O') {
-        if (rest.starts_with("\033[M")) return x10_report(at, final, now, out);
-        if (rest.starts_with("\033[<")) return sgr_report(at, final, now, out);
-        // The terminal's own strings first, the longest that fits.
-        std::size_t best = 0;
-        Key best_key = Key::None;
-        bool longer = false;
-        for (const auto& k : keys_) {
-            if (rest.starts_with(k.bytes)) {
-                if (k.bytes.size() > best) {
-                    best = k.bytes.size();
-                    best_key = k.key;
-                }
-            } else if (k.bytes.size() > rest.size() && k.bytes.starts_with(rest)) {
-                longer = true;
-            }
-        }
-        if (longer && !final) return Step::More;
-        if (best > 0) {
-            out.push_back(Input::key_of(best_key));
-            at += best;
-            return Step::Done;
-        }
-        if (rest.size() == 2) {
-            if (!final) return Step::More;
-            // Alt+[ or Alt+O, typed alone.
-            out.push_back(char_input(intro, true));
-            at += 2;
-            return Step::Done;
-        }
-        if (intro == 'O') {
-            const auto f = static_cast<unsigned char>(rest[2]);
-            if (!csi_final(f)) {  // a broken one: only its own two bytes go
-                at += 2;
-                return Step::Done;
-            }
-            if (auto k = ss3_key(f)) out.push_back(Input::key_of(*k));
-            at += 3;
-            return Step::Done;
-        }
-        std::size_t i = 2;
-        while (i < rest.size() && csi_parameter(static_cast<unsigned char>(rest[i]))) ++i;
-        while (i < rest.size() && csi_intermediate(static_cast<unsigned char>(rest[i]))) ++i;
-        if (i >= longest_sequence) {  // one that never ends
-            at += i;
-            return Step::Done;
-        }
-        if (i == rest.size()) {
-            if (!final) return Step::More;
-            at = held_.size();
-            return Step::Done;
-        }
-        const auto f = static_cast<unsigned char>(rest[i]);
-        if (!csi_final(f)) {
-            at += i;
-            return Step::Done;
-        }
-        if (f == '[' && i == 2) {  // the Linux console's "ESC [ [ A" function keys
-            if (rest.size() < 4) {
-                if (!final) return Step::More;
-                at = held_.size();
-                return Step::Done;
-            }
-            at += 4;
-            return Step::Done;
-        }
-        if (auto k = csi_key(rest.substr(2, i - 2), f)) out.push_back(Input::key_of(*k));
-        at += i + 1;
+    if (intro != '[' && intro != 'O') return alt_key(at, final, out);
+    if (rest.starts_with("\033[M")) return x10_report(at, final, now, out);
+    if (rest.starts_with("\033[<")) return sgr_report(at, final, now, out);
+    if (const auto step = table_key(at, final, out)) return *step;
+    if (rest.size() == 2) {
+        if (!final) return Step::More;
+        // Alt+[ or Alt+O, typed alone.
+        out.push_back(char_input(intro, true));
+        at += 2;
         return Step::Done;
     }
+    return intro == 'O' ? ss3_sequence(at, out) : csi_sequence(at, final, out);
+}
+
+Decoder::Step Decoder::cut_off(std::size_t& at, bool final) {
+    if (!final) return Step::More;
+    at = held_.size();
+    return Step::Done;
+}
+
+std::optional<Decoder::Step> Decoder::table_key(std::size_t& at, bool final,
+                                                std::vector<Input>& out) {
+    const std::string_view rest = std::string_view(held_).substr(at);
+    // The terminal's own strings first, the longest that fits.
+    const KeyString* best = nullptr;
+    bool longer = false;
+    for (const auto& k : keys_) {
+        if (!rest.starts_with(k.bytes)) {
+            longer = longer || (k.bytes.size() > rest.size() && k.bytes.starts_with(rest));
+        } else if (!best || k.bytes.size() > best->bytes.size()) {
+            best = &k;
+        }
+    }
+    if (longer && !final) return Step::More;
+    if (!best) return std::nullopt;
+    out.push_back(Input::key_of(best->key));
+    at += best->bytes.size();
+    return Step::Done;
+}
+
+Decoder::Step Decoder::ss3_sequence(std::size_t& at, std::vector<Input>& out) {
+    const auto f = static_cast<unsigned char>(held_[at + 2]);
+    if (!csi_final(f)) {  // a broken one: only its own two bytes go
+        at += 2;
+        return Step::Done;
+    }
+    if (auto k = ss3_key(f)) out.push_back(Input::key_of(*k));
+    at += 3;
+    return Step::Done;
+}
+
+Decoder::Step Decoder::csi_sequence(std::size_t& at, bool final, std::vector<Input>& out) {
+    const std::string_view rest = std::string_view(held_).substr(at);
+    std::size_t i = 2;
+    while (i < rest.size() && csi_parameter(static_cast<unsigned char>(rest[i]))) ++i;
+    while (i < rest.size() && csi_intermediate(static_cast<unsigned char>(rest[i]))) ++i;
+    if (i >= longest_sequence) {  // one that never ends
+        at += i;
+        return Step::Done;
+    }
+    if (i == rest.size()) return cut_off(at, final);
+    const auto f = static_cast<unsigned char>(rest[i]);
+    if (!csi_final(f)) {
+        at += i;
+        return Step::Done;
+    }
+    if (f == '[' && i == 2) {  // the Linux console's "ESC [ [ A" function keys
+        if (rest.size() < 4) return cut_off(at, final);
+        at += 4;
+        return Step::Done;
+    }
+    if (auto k = csi_key(rest.substr(2, i - 2), f)) out.push_back(Input::key_of(*k));
+    at += i + 1;
+    return Step::Done;
+}
+
+Decoder::Step Decoder::alt_key(std::size_t& at, bool final, std::vector<Input>& out) {
     // Alt sends Escape and the key at once; Escape before anything else is a
     // key of its own.
+    const auto intro = static_cast<unsigned char>(held_[at + 1]);
     if (intro != esc && !control(intro)) {
         std::size_t next = at + 1;
         const std::size_t count = out.size();

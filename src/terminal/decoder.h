@@ -62,6 +62,14 @@ class Decoder {
     // into something longer.
     Step escape(std::size_t& at, bool final, Clock::time_point now,
                 std::vector<forms::Input>& out);
+    // Parts of an escape sequence: a key string of the table (nothing when
+    // none fits), an SS3 or a CSI key, Alt with a character.
+    std::optional<Step> table_key(std::size_t& at, bool final, std::vector<forms::Input>& out);
+    Step ss3_sequence(std::size_t& at, std::vector<forms::Input>& out);
+    Step csi_sequence(std::size_t& at, bool final, std::vector<forms::Input>& out);
+    Step alt_key(std::size_t& at, bool final, std::vector<forms::Input>& out);
+    // Held while more may come; else the rest dropped, cut off for good.
+    Step cut_off(std::size_t& at, bool final);
     Step sgr_report(std::size_t& at, bool final, Clock::time_point now,
                     std::vector<forms::Input>& out);
     Step x10_report(std::size_t& at, bool final, Clock::time_point now,

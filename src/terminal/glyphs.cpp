@@ -3,10 +3,12 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 
 #include "dos/cp850.h"
 
@@ -31,9 +33,10 @@ constexpr LineDrawing line_drawing[] = {
 
 // The double lines, with ncurses' letter for each and the single line of the
 // same shape. A terminal with every double letter draws them; one without
-// (xterm) draws them with its single lines, so that a frame is one kind of
-// line all round. ncurses' own WACS_D_* fall back to ASCII there, so the
-// letters are chosen here.
+// (xterm) draws them with its single lines in bold, so that a frame is one
+// kind of line all round and a double frame (a window's, a focused list's)
+// still differs from a single one. ncurses' own WACS_D_* fall back to ASCII
+// there, so the letters are chosen here.
 struct DoubleLine {
     unsigned char cp850;
     char double_letter;
@@ -117,13 +120,13 @@ GlyphTable::GlyphTable(bool utf8, const char* acsc) {
             }
         }
     }
-    bool all_doubles = true;
-    for (const auto& d : double_lines) {
-        all_doubles = all_doubles && has_letter(acsc, d.double_letter);
-    }
+    const bool all_doubles =
+        std::all_of(std::begin(double_lines), std::end(double_lines),
+                    [&](const DoubleLine& d) { return has_letter(acsc, d.double_letter); });
     for (const auto& d : double_lines) {
         const char letter = all_doubles ? d.double_letter : d.single_letter;
-        if (has_letter(acsc, letter)) glyphs_[d.cp850] = {static_cast<wchar_t>(letter), true};
+        if (has_letter(acsc, letter))
+            glyphs_[d.cp850] = {static_cast<wchar_t>(letter), true, false, !all_doubles};
     }
 }
 

@@ -14,6 +14,8 @@ struct Glyph {
     wchar_t ch = L' ';
     bool line_drawing = false;  // ch is a letter of the terminal's line-drawing set
     bool reverse = false;       // drawn as a blank in reverse video (a full block)
+    bool bold = false;          // a double line drawn with a single one: bold, so that
+                                // a double frame (the focus) stays apart from a single one
 };
 
 class GlyphTable {

@@ -70,14 +70,18 @@ extern "C" void on_fatal_signal(int sig) {
     raise(sig);
 }
 
+// One call for each signal: the handler goes in, and the action it replaced
+// comes back, to be put back at once where it was to stay ignored.
 void catch_one(int sig, void (*handler)(int), bool unless_ignored) {
-    struct sigaction old = {};
-    if (sigaction(sig, nullptr, &old) != 0) return;
-    if (unless_ignored && old.sa_handler == SIG_IGN) return;
     struct sigaction sa = {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
-    if (sigaction(sig, &sa, &previous[sig]) == 0) caught[sig] = true;
+    if (sigaction(sig, &sa, &previous[sig]) != 0) return;
+    if (unless_ignored && previous[sig].sa_handler == SIG_IGN) {
+        sigaction(sig, &previous[sig], nullptr);
+        return;
+    }
+    caught[sig] = true;
 }
 
 bool open_pipe() {
@@ -100,7 +104,11 @@ void close_held() {
 }  // namespace
 
 void catch_signals() {
-    // Installed before curses starts, which then leaves these signals alone.
+    // Blocked meanwhile, so that a signal ignored at the start is never
+    // caught in the moment before it is put back.
+    sigset_t all, saved;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &saved);
     if (open_pipe()) {
         for (int sig : loop_signals) catch_one(sig, on_quit_signal, false);
         // Job control: a stop comes through the loop, which puts the
@@ -110,6 +118,7 @@ void catch_signals() {
     for (int sig : fatal_signals) catch_one(sig, on_fatal_signal, true);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < signal_slots; ++sig)
         catch_one(sig, on_fatal_signal, true);
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
 }
 
 void release_signals() {

@@ -72,13 +72,9 @@ short Output::pair_for(int fg, int bg) {
     return 0;
 }
 
-void Output::put_cell(int row, int col, const Cell& c) {
-    const Glyph& g = (*glyphs_)[c.ch];
-    attr_t attr = A_NORMAL;
-    short pair = 0;
-    if (colours_ == 16) {
-        pair = pair_for(c.fg, c.bg);
-    } else if (colours_ == 8) {
+Output::Look Output::look_of(const Cell& c) {
+    if (colours_ == 16) return {pair_for(c.fg, c.bg)};
+    if (colours_ == 8) {
         int fg = c.fg & 7, bg = c.bg & 7;
         bool bold = c.fg >= 8;
         // Folding must not hide text: a bright colour on its own dark twin
@@ -88,19 +84,24 @@ void Output::put_cell(int row, int col, const Cell& c) {
             fg = bg == 0 ? 7 : 0;
             bold = bg != 0;
         }
-        pair = pair_for(fg, bg);
-        if (bold) attr |= A_BOLD;
-    } else {
-        // No colour: light backgrounds in reverse video.
-        if ((c.bg & 7) == 7 || c.bg >= 9) attr |= A_REVERSE;
-        if (c.fg >= 8 && !(attr & A_REVERSE)) attr |= A_BOLD;
+        return {pair_for(fg, bg), bold};
     }
+    // No colour: light backgrounds in reverse video.
+    const bool reverse = (c.bg & 7) == 7 || c.bg >= 9;
+    return {0, c.fg >= 8 && !reverse, reverse};
+}
+
+void Output::put_cell(int row, int col, const Cell& c) {
+    const Glyph& g = (*glyphs_)[c.ch];
+    const Look look = look_of(c);
+    attr_t attr = A_NORMAL;
+    if (look.bold || g.bold) attr |= A_BOLD;
+    if (look.reverse != g.reverse) attr |= A_REVERSE;
     if (c.attr & Cell::underline) attr |= A_UNDERLINE;
     if (g.line_drawing) attr |= A_ALTCHARSET;
-    if (g.reverse) attr ^= A_REVERSE;
     const wchar_t wc[2] = {g.ch, L'\0'};
     cchar_t cc;
-    setcchar(&cc, wc, attr, pair, nullptr);
+    setcchar(&cc, wc, attr, look.pair, nullptr);
     mvwadd_wch(stdscr, row, col, &cc);
 }
 
@@ -165,33 +166,37 @@ void Output::draw(const Screen& screen) {
         if (!notice_up_ || full_) draw_notice();
         full_ = false;
     } else {
-        if (notice_up_) {
-            notice_up_ = false;
-            full_ = true;
-        }
-        // Around the screen, the desktop's colour.
-        const int bg = screen.at(0, 0).bg;
-        const bool larger = LINES > Screen::rows || COLS > Screen::cols;
-        if (larger && bg != surround_bg_) full_ = true;
-        if (full_) {
-            clearok(curscr, TRUE);
-            if (larger) draw_surround(bg);
-            surround_bg_ = bg;
-        }
-        for (int r = std::max(0, -top_); r < Screen::rows; ++r) {
-            for (int c = 0; c < Screen::cols; ++c) {
-                const Cell& cell = screen.at(r, c);
-                if (full_ || !(cell == shown_.at(r, c))) put_cell(top_ + r, left_ + c, cell);
-            }
-        }
-        shown_ = screen;
-        full_ = false;
+        draw_cells(screen);
     }
     const bool cursor = place_cursor(screen);
     wnoutrefresh(stdscr);
     doupdate();
     // After the update, which enters the alternate screen at the start.
     curs_set(cursor && screen.cursor_visible ? 1 : 0);
+}
+
+void Output::draw_cells(const Screen& screen) {
+    if (notice_up_) {
+        notice_up_ = false;
+        full_ = true;
+    }
+    // Around the screen, the desktop's colour.
+    const int bg = screen.at(0, 0).bg;
+    const bool larger = LINES > Screen::rows || COLS > Screen::cols;
+    if (larger && bg != surround_bg_) full_ = true;
+    if (full_) {
+        clearok(curscr, TRUE);
+        if (larger) draw_surround(bg);
+        surround_bg_ = bg;
+    }
+    for (int r = std::max(0, -top_); r < Screen::rows; ++r) {
+        for (int c = 0; c < Screen::cols; ++c) {
+            const Cell& cell = screen.at(r, c);
+            if (full_ || !(cell == shown_.at(r, c))) put_cell(top_ + r, left_ + c, cell);
+        }
+    }
+    shown_ = screen;
+    full_ = false;
 }
 
 void Output::wipe() {

@@ -46,7 +46,15 @@ class Output {
 
   private:
     short pair_for(int fg, int bg);
+    // How a cell's colours show on this terminal.
+    struct Look {
+        short pair = 0;
+        bool bold = false;
+        bool reverse = false;
+    };
+    Look look_of(const forms::Cell& c);
     void put_cell(int row, int col, const forms::Cell& c);
+    void draw_cells(const forms::Screen& screen);
     void draw_notice();
     void draw_surround(int bg);
     // Moves the cursor where the screen asks; whether it is to be seen.

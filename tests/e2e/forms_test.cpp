@@ -194,6 +194,32 @@ TEST(Forms, ClicksReachTheControlUnderThePointer) {
     EXPECT_TRUE(t.wait_until([&] { return d.title_active(gallery_title); }));
 }
 
+// The wheel over a list moves its view by three entries a notch, and not
+// its selection; over another control it leaves the list alone.
+TEST(Forms, TheWheelScrollsTheListUnderThePointer) {
+    Demo d;
+    ASSERT_TRUE(d.ready()) << d.t().text();
+    auto& t = d.t();
+    const auto shows = [&](const std::string& first) {
+        return t.wait_until(
+            [&] { return t.row(third_map.row - 2).find(first) != std::string::npos; });
+    };
+    d.click(third_map);
+    ASSERT_TRUE(shows("E1M1")) << t.text();
+    t.wheel(third_map.row, third_map.col, true);
+    EXPECT_TRUE(shows("E1M4")) << t.text();
+    EXPECT_NE(t.row(third_map.row).find("E1M6"), std::string::npos) << t.text();
+    t.wheel(speed_right.row, speed_right.col - 2, true);  // the scroll bar's, not the list's
+    t.wheel(third_map.row, third_map.col, true);
+    EXPECT_TRUE(shows("E1M7")) << t.text();
+    t.wheel(third_map.row, third_map.col, false);
+    t.wheel(third_map.row, third_map.col, false);
+    EXPECT_TRUE(shows("E1M1")) << t.text();
+    // The selection stayed on the third map all along.
+    d.click(show_button);
+    EXPECT_TRUE(d.echoes("name= map=E1M3")) << d.echo();
+}
+
 TEST(Forms, F6BringsTheNextWindowToTheFront) {
     Demo d;
     ASSERT_TRUE(d.ready()) << d.t().text();

@@ -589,6 +589,11 @@ void PtyTerminal::click(int row, int col) {
     send("\033[<0;" + at + "m");
 }
 
+void PtyTerminal::wheel(int row, int col, bool down) {
+    send(std::string("\033[<") + (down ? "65;" : "64;") + std::to_string(col + 1) + ";" +
+         std::to_string(row + 1) + "M");
+}
+
 void PtyTerminal::double_click(int row, int col) {
     click(row, col);
     click(row, col);

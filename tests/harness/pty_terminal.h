@@ -148,6 +148,9 @@ class PtyTerminal {
     // A left click at a 0-based cell, as an SGR mouse report (press, release).
     void click(int row, int col);
     void double_click(int row, int col);
+    // One notch of the mouse wheel at a 0-based cell, away from the user
+    // (down) or towards (up), as an SGR report (button 65 or 64).
+    void wheel(int row, int col, bool down);
     void resize(int rows, int cols);
     // Tells the program of a size without resizing the emulator (a size no
     // emulator could hold).

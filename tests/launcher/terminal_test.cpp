@@ -235,3 +235,38 @@ TEST(E2eTerminal, CtrlZDuringRunSetupStopsBothAndTheChildKeepsTheTerminal) {
 
 }  // namespace
 }  // namespace launcher_test
+
+namespace launcher_test {
+namespace {
+
+// In the C locale on xterm, whose line-drawing set has no double lines, a
+// double frame is drawn with the single lines in bold: the window's own
+// frame and a focused text box stand apart from an unfocused one, and
+// every frame is line-drawn.
+TEST(E2eTerminal, TheFocusShowsWhereDoubleLinesAreSingle) {
+    GameTree tree;
+    Vorun v(tree, {.env = {{"LANG", "C"}, {"TERM", "xterm"}}, .utf8 = false});
+    ASSERT_TRUE(v.past_about());
+    v.press("Vorun", "Command3");
+    ASSERT_TRUE(v.shown(options_window));
+    v.toggle("Form1", "rRecord");
+    ASSERT_TRUE(v.shown(record_window));
+    auto [row, col] = v.wait_in(record_window, "*.LMP");
+    ASSERT_GE(row, 0) << v.screen();
+    while (col > record_window.col && v.t().cell(row, col).text != "\u2502") --col;
+    PtyTerminal& t = v.t();
+    const auto corner = [&] { return t.cell(row - 1, col); };
+    ASSERT_EQ(corner().text, "\u250c") << v.screen();
+    EXPECT_TRUE(corner().bold) << "the focused text box's frame";
+    EXPECT_TRUE(t.cell(record_window.row, record_window.col).bold) << "the window's frame";
+    EXPECT_EQ(t.cell(record_window.row, record_window.col).text, "\u250c");
+
+    v.focus("Record", "recordfinish");
+    EXPECT_TRUE(t.wait_until([&] { return !corner().bold; })) << "the frame once the focus left";
+    EXPECT_EQ(corner().text, "\u250c");
+    EXPECT_TRUE(t.cell(row, col).text == "\u2502" && !t.cell(row, col).bold);
+    EXPECT_TRUE(t.cell(record_window.row, record_window.col).bold);
+}
+
+}  // namespace
+}  // namespace launcher_test

@@ -33,6 +33,7 @@ struct Expected {
     wchar_t ch;
     bool line_drawing;
     bool reverse;
+    bool bold = false;
 };
 
 void check(const GlyphTable& table, const std::vector<Expected>& cases, const char* what) {
@@ -41,6 +42,7 @@ void check(const GlyphTable& table, const std::vector<Expected>& cases, const ch
         EXPECT_EQ(static_cast<long>(g.ch), static_cast<long>(e.ch)) << what << " byte " << +e.cp850;
         EXPECT_EQ(g.line_drawing, e.line_drawing) << what << " byte " << +e.cp850;
         EXPECT_EQ(g.reverse, e.reverse) << what << " byte " << +e.cp850;
+        EXPECT_EQ(g.bold, e.bold) << what << " byte " << +e.cp850;
     }
 }
 
@@ -69,19 +71,19 @@ TEST(Glyphs, CLocaleUsesLineDrawingThenTheStandIn) {
            {176, L'a', true, false},  // every shade is the stipple
            {178, L'a', true, false},
            {7, L'~', true, false},  // the bullet
-           // No double lines in xterm's set: its single ones, so that both
-           // frame kinds are line-drawn.
-           {205, L'q', true, false},
-           {186, L'x', true, false},
-           {201, L'l', true, false},
-           {187, L'k', true, false},
-           {200, L'm', true, false},
-           {188, L'j', true, false},
-           {204, L't', true, false},
-           {185, L'u', true, false},
-           {203, L'w', true, false},
-           {202, L'v', true, false},
-           {206, L'n', true, false},
+           // No double lines in xterm's set: its single ones in bold, so
+           // that both frame kinds are line-drawn and still differ.
+           {205, L'q', true, false, true},
+           {186, L'x', true, false, true},
+           {201, L'l', true, false, true},
+           {187, L'k', true, false, true},
+           {200, L'm', true, false, true},
+           {188, L'j', true, false, true},
+           {204, L't', true, false, true},
+           {185, L'u', true, false, true},
+           {203, L'w', true, false, true},
+           {202, L'v', true, false, true},
+           {206, L'n', true, false, true},
            {219, L' ', false, true},   // no block either
            {130, L'?', false, false},  // no accented letters in ASCII
            {30, L'^', false, false},
@@ -109,7 +111,8 @@ TEST(Glyphs, CLocaleUsesLineDrawingThenTheStandIn) {
            {206, L'E', true, false}, {196, L'q', true, false}},
           "double lines");
     check(GlyphTable(false, "qqxxllRRYY"),
-          {{205, L'q', true, false}, {186, L'x', true, false}, {201, L'l', true, false}},
+          {{205, L'q', true, false, true}, {186, L'x', true, false, true},
+           {201, L'l', true, false, true}, {196, L'q', true, false, false}},
           "some double lines");
 }
 
