@@ -8,7 +8,10 @@
 #   (and its own start-up) in each process, and only the parts of it that are
 #   used end up mapped; the largest gain by far.
 # - --gc-sections drops the unused parts of the static libstdc++ (built with
-#   a section per function) from the image: less to map and page in.
+#   a section per function) and of the program's own code (built so too, in
+#   CMakeLists.txt) from the image: less to map and page in. vorun's text
+#   went from 1.18 MB to 0.62 MB and its VmHWM at the first frame from 3.5
+#   to 3.2 MiB once its own code had a section per function.
 # - pack-relative-relocs (DT_RELR, binutils 2.38, glibc 2.36) packs the
 #   relative relocations of a position-independent program into a few words.
 # - -z now: with libstdc++ inside, few symbols are left to bind, so binding
@@ -16,8 +19,9 @@
 #
 # Left as they are: ncurses and libc stay shared, so that the user's updates
 # of them (terminfo handling, security fixes) reach vorun and the locale and
-# terminfo are found as every other program finds them; a static ncurses
-# measured no faster. --as-needed and --hash-style=gnu are the compiler's
+# terminfo are found as every other program finds them. A static ncurses
+# measured about 0.3 ms faster at the first frame (README), not worth
+# freezing the terminal library into the program. --as-needed and --hash-style=gnu are the compiler's
 # defaults already, -O1 and lazy binding measured no different.
 #
 # The sanitizers need the shared runtime libraries, so a sanitized build
