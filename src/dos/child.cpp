@@ -68,18 +68,15 @@ RunningChild::~RunningChild() {
     running = 0;
 }
 
-std::optional<Child> Child::start(const ChildStart& how, int& error) {
-    int out[2] = {-1, -1};
-    if (how.capture && pipe2(out, O_CLOEXEC) != 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
+namespace {
+
+// Standard input, output and error as `how` asks; `captured` is the write
+// end of the captured output's pipe.
+void add_redirections(posix_spawn_file_actions_t& actions, const ChildStart& how, int captured) {
     if (how.capture) {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        if (how.capture_errors) posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, captured, STDOUT_FILENO);
+        if (how.capture_errors) posix_spawn_file_actions_adddup2(&actions, captured, STDERR_FILENO);
     }
     if (how.no_input && !how.capture) {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -94,15 +91,12 @@ std::optional<Child> Child::start(const ChildStart& how, int& error) {
     if (how.quiet_errors) {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     }
-    if (!how.directory.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, how.directory.c_str());
-    }
+}
 
-    // Every disposition this program may have changed is the default in the
-    // child (an ignored SIGINT and SIGQUIT above all), and nothing is
-    // blocked. The child keeps this program's process group.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
+// Every disposition this program may have changed is the default in the
+// child (an ignored SIGINT and SIGQUIT above all), and nothing is blocked.
+// The child keeps this program's process group.
+void set_child_signals(posix_spawnattr_t& attr) {
     sigset_t defaults;
     sigemptyset(&defaults);
     for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD,
@@ -114,6 +108,25 @@ std::optional<Child> Child::start(const ChildStart& how, int& error) {
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
+}  // namespace
+
+std::optional<Child> Child::start(const ChildStart& how, int& error) {
+    int out[2] = {-1, -1};
+    if (how.capture && pipe2(out, O_CLOEXEC) != 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    add_redirections(actions, how, out[1]);
+    if (!how.directory.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, how.directory.c_str());
+    }
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    set_child_signals(attr);
 
     std::vector<std::string> args = how.argv;
     std::vector<char*> argv = pointers(args);
