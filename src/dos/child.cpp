@@ -68,18 +68,15 @@ RunningChild::~RunningChild() {
     running = 0;
 }
 
-std::optional<Child> Child::start(const ChildStart& how, int& error) {
-    int out[2] = {-1, -1};
-    if (how.capture && pipe2(out, O_CLOEXEC) != 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
+namespace {
+
+// Standard input, output and error as `how` asks; `captured` is the write
+// end of the captured output's pipe.
+void add_redirections(posix_spawn_file_actions_t& actions, const ChildStart& how, int captured) {
     if (how.capture) {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        if (how.capture_errors) posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, captured, STDOUT_FILENO);
+        if (how.capture_errors) posix_spawn_file_actions_adddup2(&actions, captured, STDERR_FILENO);
     }
     if (how.no_input && !how.capture) {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -94,15 +91,12 @@ std::optional<Child> Child::start(const ChildStart& how, int& error) {
     if (how.quiet_errors) {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     }
-    if (!how.directory.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, how.directory.c_str());
-    }
+}
 
-    // Every disposition this program may have changed is the default in the
-    // child (an ignored SIGINT and SIGQUIT above all), and nothing is
-    // blocked. The child keeps this program's process group.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
+// Every disposition this program may have changed is the default in the
+// child (an ignored SIGINT and SIGQUIT above all), and nothing is blocked.
+// The child keeps this program's process group.
+void set_child_signals(posix_spawnattr_t& attr) {
     sigset_t defaults;
     sigemptyset(&defaults);
     for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD,
@@ -114,6 +108,25 @@ std::optional<Child> Child::start(const ChildStart& how, int& error) {
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
+}  // namespace
+
+std::optional<Child> Child::start(const ChildStart& how, int& error) {
+    int out[2] = {-1, -1};
+    if (how.capture && pipe2(out, O_CLOEXEC) != 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    add_redirections(actions, how, out[1]);
+    if (!how.directory.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, how.directory.c_str());
+    }
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    set_child_signals(attr);
 
     std::vector<std::string> args = how.argv;
     std::vector<char*> argv = pointers(args);
@@ -170,96 +183,178 @@ WaitedSignals::~WaitedSignals() {
     sigprocmask(SIG_SETMASK, &saved_, nullptr);
 }
 
-ChildEnd Child::wait(const ChildWait& how) {
-    ChildEnd end;
-    if (pid_ <= 0) return end;
-    // The signals to pass on, and the child's end, are read from a signalfd:
-    // blocked meanwhile, so that no handler of this program sees them. The
-    // child's end needs SIGCHLD at other than "ignore", which would reap it
-    // unseen.
-    const sigset_t waited = waited_set(how);
-    sigset_t saved_mask;
-    sigprocmask(SIG_BLOCK, &waited, &saved_mask);
-    struct sigaction child_default = {}, saved_child = {};
-    child_default.sa_handler = SIG_DFL;
-    sigemptyset(&child_default.sa_mask);
-    sigaction(SIGCHLD, &child_default, &saved_child);
-    const int signals = signalfd(-1, &waited, SFD_CLOEXEC | SFD_NONBLOCK);
+namespace {
 
-    const auto started = Clock::now();
-    std::optional<Clock::time_point> kill_at;
-    std::vector<int> sent;
-    bool killed = false;
+// Adds to `kept` what fits under `limit`.
+void keep(std::string& kept, std::size_t limit, const char* data, std::size_t size) {
+    const std::size_t room = limit - std::min(limit, kept.size());
+    kept.append(data, std::min(room, size));
+}
+
+// What is left in the pipe after the child's end, unless something the
+// child started keeps it open.
+void drain(int output, std::size_t limit, std::string& kept) {
+    if (output < 0) return;
     for (;;) {
-        const pid_t done = waitpid(pid_, &end.status, WNOHANG);
-        if (done == pid_ || (done < 0 && errno != EINTR)) break;
-        auto now = Clock::now();
-        if (how.deadline && !killed && now >= started + *how.deadline) {
-            end.timed_out = true;
-            killed = true;
-            kill(pid_, SIGKILL);
+        pollfd fd{output, POLLIN, 0};
+        char buffer[4096];
+        if (::poll(&fd, 1, 0) <= 0) return;
+        const ssize_t got = ::read(output, buffer, sizeof buffer);
+        if (got <= 0) return;
+        keep(kept, limit, buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool holds(const std::vector<int>& signals, int sig) {
+    return std::find(signals.begin(), signals.end(), sig) != signals.end();
+}
+
+// For as long as a wait lives, the signals it passes on and the child's end
+// are read from a signalfd: blocked, so that no handler of this program
+// sees them. The child's end needs SIGCHLD at other than "ignore", which
+// would reap it unseen.
+class SignalSource {
+  public:
+    explicit SignalSource(const ChildWait& how) {
+        const sigset_t waited = waited_set(how);
+        sigprocmask(SIG_BLOCK, &waited, &saved_mask_);
+        struct sigaction child_default = {};
+        child_default.sa_handler = SIG_DFL;
+        sigemptyset(&child_default.sa_mask);
+        sigaction(SIGCHLD, &child_default, &saved_child_);
+        fd_ = signalfd(-1, &waited, SFD_CLOEXEC | SFD_NONBLOCK);
+    }
+    ~SignalSource() {
+        if (fd_ >= 0) close(fd_);
+        sigaction(SIGCHLD, &saved_child_, nullptr);
+        sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
+    }
+    SignalSource(const SignalSource&) = delete;
+    SignalSource& operator=(const SignalSource&) = delete;
+
+    int fd() const { return fd_; }  // -1 where none could be made
+
+  private:
+    sigset_t saved_mask_ {};
+    struct sigaction saved_child_ {};
+    int fd_ = -1;
+};
+
+// One wait for a child's end: what has been sent to it, when it is to be
+// killed, and what it has written so far. Each source of events (the
+// signals, the terminal's end, the captured output, the clock) has its own
+// function.
+class Waiting {
+  public:
+    Waiting(pid_t child, int& output, int signals, const ChildWait& how, ChildEnd& end)
+        : child_(child), output_(output), signals_(signals), how_(how), end_(end) {
+        if (how.deadline) deadline_ = Clock::now() + *how.deadline;
+    }
+
+    // Reaps the child where it has ended (or cannot be waited for at all).
+    bool ended() {
+        const pid_t done = waitpid(child_, &end_.status, WNOHANG);
+        return done == child_ || (done < 0 && errno != EINTR);
+    }
+
+    // Acts on what the clock says, then waits for the next event, until the
+    // next deadline at most, and acts on it.
+    void next_event() {
+        const auto now = Clock::now();
+        on_clock(now);
+        pollfd fds[3] = {{signals_, POLLIN, 0},
+                         {output_, POLLIN, 0},
+                         {watching_terminal() ? how_.hangup_fd : -1, 0, 0}};
+        ::poll(fds, 3, timeout(now));
+        if (fds[2].revents & (POLLHUP | POLLERR)) on_signal(SIGHUP);
+        on_signals();
+        if (output_ >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) on_output();
+    }
+
+  private:
+    void on_clock(Clock::time_point now) {
+        if (killed_) return;
+        if (deadline_ && now >= *deadline_) {
+            end_.timed_out = true;
+            kill_child();
+        } else if (kill_at_ && now >= *kill_at_) {
+            kill_child();
         }
-        if (kill_at && !killed && now >= *kill_at) {
-            killed = true;
-            kill(pid_, SIGKILL);
-        }
+    }
+
+    void kill_child() {
+        killed_ = true;
+        kill(child_, SIGKILL);
+    }
+
+    int timeout(Clock::time_point now) const {
         // A tick all the same: a signalfd that could not be made is no
         // reason to miss the end.
-        int timeout = signals >= 0 ? 1000 : 50;
-        for (auto at : {how.deadline ? std::optional(started + *how.deadline) : std::nullopt, kill_at}) {
-            if (!at || killed) continue;
+        int timeout = signals_ >= 0 ? 1000 : 50;
+        if (killed_) return timeout;
+        for (const auto& at : {deadline_, kill_at_}) {
+            if (!at) continue;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*at - now);
             timeout = std::clamp(static_cast<int>(left.count()) + 1, 0, timeout);
         }
-        const bool watch = how.hangup_fd >= 0 &&
-                           std::find(how.passed.begin(), how.passed.end(), SIGHUP) != how.passed.end() &&
-                           std::find(sent.begin(), sent.end(), SIGHUP) == sent.end();
-        pollfd fds[3] = {{signals, POLLIN, 0}, {output_, POLLIN, 0}, {watch ? how.hangup_fd : -1, 0, 0}};
-        ::poll(fds, 3, timeout);
-        if (fds[2].revents & (POLLHUP | POLLERR)) {
-            if (!end.signal) end.signal = SIGHUP;
-            sent.push_back(SIGHUP);
-            pass_on(pid_, SIGHUP);
-            if (how.kill_after && !kill_at) kill_at = Clock::now() + *how.kill_after;
-        }
+        return timeout;
+    }
+
+    // The terminal's end is a hang-up, where one is passed and has not been
+    // sent yet.
+    bool watching_terminal() const {
+        return how_.hangup_fd >= 0 && holds(how_.passed, SIGHUP) && !holds(sent_, SIGHUP);
+    }
+
+    void on_signals() {
         signalfd_siginfo info;
-        while (signals >= 0 && ::read(signals, &info, sizeof info) == sizeof info) {
+        while (signals_ >= 0 && ::read(signals_, &info, sizeof info) == sizeof info) {
             const int sig = static_cast<int>(info.ssi_signo);
-            if (sig == SIGCHLD) continue;
-            if (!end.signal) end.signal = sig;
-            // Once each: a hang-up sent to the group comes back here.
-            if (std::find(sent.begin(), sent.end(), sig) != sent.end()) continue;
-            sent.push_back(sig);
-            pass_on(pid_, sig);
-            if (how.kill_after && !kill_at) kill_at = Clock::now() + *how.kill_after;
-        }
-        if (output_ >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
-            char buffer[4096];
-            const ssize_t got = ::read(output_, buffer, sizeof buffer);
-            if (got > 0) {
-                const auto room = how.output_limit - std::min(how.output_limit, end.output.size());
-                end.output.append(buffer, std::min(room, static_cast<std::size_t>(got)));
-            } else if (got == 0 || errno != EINTR) {
-                close(output_);
-                output_ = -1;
-            }
+            if (sig != SIGCHLD) on_signal(sig);
         }
     }
-    pid_ = -1;
-    // What is left in the pipe, unless something the child started keeps it
-    // open.
-    while (output_ >= 0) {
-        pollfd fd{output_, POLLIN, 0};
+
+    void on_signal(int sig) {
+        if (!end_.signal) end_.signal = sig;
+        // Once each: a hang-up sent to the group comes back here.
+        if (holds(sent_, sig)) return;
+        sent_.push_back(sig);
+        pass_on(child_, sig);
+        if (how_.kill_after && !kill_at_) kill_at_ = Clock::now() + *how_.kill_after;
+    }
+
+    void on_output() {
         char buffer[4096];
-        if (::poll(&fd, 1, 0) <= 0) break;
         const ssize_t got = ::read(output_, buffer, sizeof buffer);
-        if (got <= 0) break;
-        const auto room = how.output_limit - std::min(how.output_limit, end.output.size());
-        end.output.append(buffer, std::min(room, static_cast<std::size_t>(got)));
+        if (got > 0) {
+            keep(end_.output, how_.output_limit, buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            close(output_);
+            output_ = -1;
+        }
     }
-    if (signals >= 0) close(signals);
-    sigaction(SIGCHLD, &saved_child, nullptr);
-    sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
+
+    const pid_t child_;
+    int& output_;  // the Child's read end: closed here once the pipe ends
+    const int signals_;
+    const ChildWait& how_;
+    ChildEnd& end_;
+    std::optional<Clock::time_point> deadline_;
+    std::optional<Clock::time_point> kill_at_;  // kill_after past the first passed signal
+    std::vector<int> sent_;
+    bool killed_ = false;
+};
+
+}  // namespace
+
+ChildEnd Child::wait(const ChildWait& how) {
+    ChildEnd end;
+    if (pid_ <= 0) return end;
+    const SignalSource signals(how);
+    Waiting waiting(pid_, output_, signals.fd(), how, end);
+    while (!waiting.ended()) waiting.next_event();
+    pid_ = -1;
+    drain(output_, how.output_limit, end.output);
     return end;
 }
 
