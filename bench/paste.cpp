@@ -4,9 +4,12 @@
 // shows (Enter on "Finished" brings up the main window): the time until the
 // main window is there is the time to read and handle the paste. Then the
 // same paste followed by Ctrl+C: the time from the Ctrl+C to the program's
-// end.
+// end. Then the paste into a focused list: External WAD's file list in a
+// game directory of many WADs, where letters search the list, followed by
+// keys that leave the window and ask to exit: the time until the question
+// shows.
 //
-//   paste [--vorun PATH] [--bytes N] [--rounds N]
+//   paste [--vorun PATH] [--bytes N] [--rounds N] [--wads N]
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -124,22 +127,32 @@ int main(int argc, char** argv) {
     std::string vorun = self_dir() + "/vorun";
     std::size_t bytes = 100'000;
     int rounds = 5;
+    std::size_t wads = 10'000;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--vorun") vorun = argv[i + 1];
         if (a == "--bytes") bytes = std::stoul(argv[i + 1]);
         if (a == "--rounds") rounds = std::stoi(argv[i + 1]);
+        if (a == "--wads") wads = std::stoul(argv[i + 1]);
     }
     const fs::path dir = fs::temp_directory_path() / ("vorun-paste-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "DOOM.EXE") << "";
+    const fs::path wad_dir = dir / "WADS";
+    fs::create_directories(wad_dir);
+    std::ofstream(wad_dir / "DOOM.EXE") << "";
+    for (std::size_t i = 0; i < wads; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%c%06zu.WAD", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"[i % 26], i);
+        std::ofstream(wad_dir / name) << "";
+    }
 
     // Letters and digits: none of them does anything at the About window.
     std::string text;
     for (std::size_t i = 0; i < bytes; ++i) {
         text += "abcdefghijklmnopqrstuvwxyz0123456789"[i % 36];
     }
-    std::vector<double> handled, quit;
+    std::vector<double> handled, quit, in_list;
     int failures = 0;
     for (int r = 0; r < rounds; ++r) {
         {
@@ -175,6 +188,31 @@ int main(int argc, char** argv) {
             }
             quit.push_back(ms(t.done - t.written));
         }
+        {
+            Session s(vorun, wad_dir);
+            auto shown = s.drive("", [](std::string_view out) { return out.find("Finished") != std::string_view::npos; });
+            // Finished; Shift+Tab to Add PWAD and open it: its file list has
+            // the focus.
+            auto opened = s.drive("\r\x1b[Z\r", [](std::string_view out) {
+                return out.find("A000000.WAD") != std::string_view::npos;
+            });
+            if (!shown.done || shown.ended || !opened.done || opened.ended) {
+                ++failures;
+                continue;
+            }
+            s.drive("", [](std::string_view) { return false; }, 200'000'000);
+            const std::int64_t start = now_ns();
+            // Three Tabs to Finished and Enter; back on Add PWAD, two Tabs to
+            // Exit and Enter.
+            auto t = s.drive(text + "\t\t\t\r\t\t\r", [](std::string_view out) {
+                return out.find("EXIT Vorun?") != std::string_view::npos;
+            });
+            if (!t.done || t.ended) {
+                ++failures;
+                continue;
+            }
+            in_list.push_back(ms(t.done - start));
+        }
     }
     fs::remove_all(dir);
     auto report = [](const char* what, std::vector<double> v) {
@@ -185,6 +223,7 @@ int main(int argc, char** argv) {
     };
     report("paste of the text, then Enter: until the main window", handled);
     report("paste of the text, then Ctrl+C: from the Ctrl+C to the end", quit);
+    report("paste into External WAD's file list: until Exit asks", in_list);
     if (failures) std::printf("%d runs failed\n", failures);
-    return failures == rounds * 2 ? 1 : 0;
+    return failures == rounds * 3 ? 1 : 0;
 }
