@@ -6,21 +6,8 @@
 # A figure never fails this script: only a build or a missing frame does.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh" build
-# The peers it times and what it is built with: installed when missing, as
-# the other scripts install what they need.
-missing=()
-for p in dialog whiptail libvterm-dev libbenchmark-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
-fi
+# The peers it times and what it is built with, installed when missing.
+"$top/scripts/setup.sh" build bench
 build=${VORUN_BENCH_BUILD:-$top/build/bench}
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORUN_TESTS=OFF -DVORUN_BENCH=ON >/dev/null
 cmake --build "$build" -j 6 --target first_frame >/dev/null

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages that building, testing and the example need,
-# when they are missing. Usage: scripts/setup.sh [build|test|example|PORT]...
+# when they are missing. Usage: scripts/setup.sh [build|test|bench|example|PORT]...
 # where PORT (chocolate-doom, crispy-doom, prboom-plus, dsda-doom) is a source
 # port for the example game directory, with the Freedoom game data.
 set -euo pipefail
@@ -18,6 +18,8 @@ for what in "$@"; do
       # localedef and the i18n sources, for a test in an ISO-8859-1 locale.
       need+=(locales)
       ;;
+    # The first-frame benchmark's peers and what it is built with.
+    bench) need+=(dialog whiptail libvterm-dev libbenchmark-dev) ;;
     example) need+=(chocolate-doom freedoom) ;;
     chocolate-doom | crispy-doom | prboom-plus | dsda-doom) need+=("$what" freedoom) ;;
     *) echo "setup.sh: unknown set '$what'" >&2; exit 2 ;;
