@@ -5,6 +5,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 #include "dos/cp850.h"
@@ -70,44 +71,44 @@ std::vector<int> numbers(std::string_view params) {
     return out;
 }
 
-// The key of a CSI sequence no table names, from its final byte; modifiers
-// are ignored, except Shift on F6.
-std::optional<Key> csi_key(std::string_view params, unsigned char final) {
-    switch (final) {
-        case 'A': return Key::Up;
-        case 'B': return Key::Down;
-        case 'C': return Key::Right;
-        case 'D': return Key::Left;
-        case 'H': return Key::Home;
-        case 'F': return Key::End;
-        case 'Z': return Key::BackTab;
-        case '~': {
-            if (params.find_first_not_of("0123456789;") != std::string_view::npos) break;
-            const auto n = numbers(params);
-            for (const auto& b : tilde_keys) {
-                if (b.number != n[0]) continue;
-                const bool shift = n.size() > 1 && n[1] > 1 && ((n[1] - 1) & 1);
-                return b.key == Key::F6 && shift ? Key::ShiftF6 : b.key;
-            }
-            break;
-        }
-        default:
-            break;
+// Keys by the final byte of "ESC [ x" (CSI) and "ESC O x" (SS3), each
+// only in the forms it names.
+struct FinalBinding {
+    unsigned char final;
+    Key key;
+    const char* intros;  // '[' for CSI, 'O' for SS3
+};
+
+constexpr FinalBinding final_keys[] = {
+    {'A', Key::Up, "[O"},   {'B', Key::Down, "[O"},     {'C', Key::Right, "[O"},
+    {'D', Key::Left, "[O"}, {'H', Key::Home, "[O"},     {'F', Key::End, "[O"},
+    {'Z', Key::BackTab, "["}, {'M', Key::Enter, "O"},
+};
+
+std::optional<Key> final_key(char intro, unsigned char final) {
+    for (const auto& b : final_keys) {
+        if (b.final == final && std::strchr(b.intros, intro)) return b.key;
     }
     return std::nullopt;
 }
 
-std::optional<Key> ss3_key(unsigned char final) {
-    switch (final) {
-        case 'A': return Key::Up;
-        case 'B': return Key::Down;
-        case 'C': return Key::Right;
-        case 'D': return Key::Left;
-        case 'H': return Key::Home;
-        case 'F': return Key::End;
-        case 'M': return Key::Enter;
-        default: return std::nullopt;
+// The key of an "ESC [ n ~" sequence; modifiers are ignored, except Shift
+// on F6.
+std::optional<Key> tilde_key(std::string_view params) {
+    if (params.find_first_not_of("0123456789;") != std::string_view::npos) return std::nullopt;
+    const auto n = numbers(params);
+    for (const auto& b : tilde_keys) {
+        if (b.number != n[0]) continue;
+        const bool shift = n.size() > 1 && n[1] > 1 && ((n[1] - 1) & 1);
+        return b.key == Key::F6 && shift ? Key::ShiftF6 : b.key;
     }
+    return std::nullopt;
+}
+
+// The key of a CSI sequence no table names, from its final byte; modifiers
+// are ignored.
+std::optional<Key> csi_key(std::string_view params, unsigned char final) {
+    return final == '~' ? tilde_key(params) : final_key('[', final);
 }
 
 Input char_input(char32_t c, bool alt) {
@@ -301,7 +302,7 @@ Decoder::Step Decoder::ss3_sequence(std::size_t& at, std::vector<Input>& out) {
         at += 2;
         return Step::Done;
     }
-    if (auto k = ss3_key(f)) out.push_back(Input::key_of(*k));
+    if (auto k = final_key('O', f)) out.push_back(Input::key_of(*k));
     at += 3;
     return Step::Done;
 }

@@ -96,6 +96,8 @@ TEST(Decoder, Table) {
         {"F6 and Shift+F6; modifiers on other keys ignored; unknown keys dropped",
          {{"\033[17~\033[17;2~\033[1;5A\033[15~\033OP\033[1;2Pk"}},
          {key(Key::F6), key(Key::ShiftF6), key(Key::Up), "char 107"}},
+        {"each form's own final bytes: no Shift+Tab by SS3, no Enter by CSI",
+         {{"\033OZ\033[1;2Mk"}}, {"char 107"}},
         {"control characters", {{"\r\n\t\b\x7f\x01\x1a"}},
          {key(Key::Enter), key(Key::Enter), key(Key::Tab), key(Key::Backspace),
           key(Key::Backspace)}},
