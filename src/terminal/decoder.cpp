@@ -111,6 +111,16 @@ std::optional<Key> csi_key(std::string_view params, unsigned char final) {
     return final == '~' ? tilde_key(params) : final_key('[', final);
 }
 
+// A control byte: its key, or the end of the program where the terminal
+// does not turn Ctrl+C and Ctrl+\ into signals itself; other bytes nothing.
+void control_key(unsigned char c, std::vector<Input>& out) {
+    for (const auto& b : control_keys) {
+        if (b.byte == c) out.push_back(Input::key_of(b.key));
+    }
+    if (c == 3) out.push_back(Input::quit_of(SIGINT));
+    if (c == 28) out.push_back(Input::quit_of(SIGQUIT));
+}
+
 Input char_input(char32_t c, bool alt) {
     const auto b = dos::unicode_to_cp850(c);
     // A character with no printable code page 850 byte comes as 0, to be refused.
@@ -209,12 +219,7 @@ void Decoder::decode(bool final, Clock::time_point now, std::vector<Input>& out)
         }
         if (control(c)) {
             ++at;
-            for (const auto& b : control_keys) {
-                if (b.byte == c) out.push_back(Input::key_of(b.key));
-            }
-            // Where the terminal does not turn them into signals itself.
-            if (c == 3) out.push_back(Input::quit_of(SIGINT));
-            if (c == 28) out.push_back(Input::quit_of(SIGQUIT));
+            control_key(c, out);
             continue;
         }
         if (c < 0x80) {  // the common case, a byte at a time
