@@ -128,32 +128,33 @@ Input char_input(char32_t c, bool alt) {
     return Input::char_of(usable ? *b : 0, alt);
 }
 
+// What a UTF-8 lead byte starts: the character's length in bytes (0: none)
+// and the range its second byte must be in, so that no overlong form, no
+// surrogate and nothing past U+10FFFF gets through.
+struct Utf8Lead {
+    int length = 0;
+    int low = 0x80, high = 0xbf;
+};
+
+Utf8Lead utf8_lead(unsigned char b0) {
+    if (b0 >= 0xc2 && b0 <= 0xdf) return {2};
+    if (b0 >= 0xe0 && b0 <= 0xef) return {3, b0 == 0xe0 ? 0xa0 : 0x80, b0 == 0xed ? 0x9f : 0xbf};
+    if (b0 >= 0xf0 && b0 <= 0xf4) return {4, b0 == 0xf0 ? 0x90 : 0x80, b0 == 0xf4 ? 0x8f : 0xbf};
+    return {};
+}
+
 // The length of the UTF-8 character at the start of `s`: > 0 a whole one
 // (its code point in `c`), 0 cut off (so far a good start), < 0 bad: minus
 // the bytes that make its bad start.
 int utf8_char(std::string_view s, char32_t& c) {
     const auto b0 = static_cast<unsigned char>(s[0]);
-    int length;
-    unsigned char low = 0x80, high = 0xbf;
     if (b0 < 0x80) {
         c = b0;
         return 1;
-    } else if (b0 >= 0xc2 && b0 <= 0xdf) {
-        length = 2;
-        c = b0 & 0x1f;
-    } else if (b0 >= 0xe0 && b0 <= 0xef) {
-        length = 3;
-        c = b0 & 0x0f;
-        if (b0 == 0xe0) low = 0xa0;
-        if (b0 == 0xed) high = 0x9f;  // no surrogates
-    } else if (b0 >= 0xf0 && b0 <= 0xf4) {
-        length = 4;
-        c = b0 & 0x07;
-        if (b0 == 0xf0) low = 0x90;
-        if (b0 == 0xf4) high = 0x8f;
-    } else {
-        return -1;
     }
+    auto [length, low, high] = utf8_lead(b0);
+    if (length == 0) return -1;
+    c = b0 & (0x7f >> length);
     for (int i = 1; i < length; ++i) {
         if (static_cast<std::size_t>(i) >= s.size()) return 0;
         const auto b = static_cast<unsigned char>(s[static_cast<std::size_t>(i)]);
