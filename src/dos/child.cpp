@@ -215,19 +215,17 @@ bool holds(const std::vector<int>& signals, int sig) {
 // would reap it unseen.
 class SignalSource {
   public:
-    explicit SignalSource(const ChildWait& how) {
-        const sigset_t waited = waited_set(how);
-        sigprocmask(SIG_BLOCK, &waited, &saved_mask_);
+    explicit SignalSource(const ChildWait& how) : blocked_(how) {
         struct sigaction child_default = {};
         child_default.sa_handler = SIG_DFL;
         sigemptyset(&child_default.sa_mask);
         sigaction(SIGCHLD, &child_default, &saved_child_);
+        const sigset_t waited = waited_set(how);
         fd_ = signalfd(-1, &waited, SFD_CLOEXEC | SFD_NONBLOCK);
     }
     ~SignalSource() {
         if (fd_ >= 0) close(fd_);
         sigaction(SIGCHLD, &saved_child_, nullptr);
-        sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
     }
     SignalSource(const SignalSource&) = delete;
     SignalSource& operator=(const SignalSource&) = delete;
@@ -235,7 +233,7 @@ class SignalSource {
     int fd() const { return fd_; }  // -1 where none could be made
 
   private:
-    sigset_t saved_mask_ {};
+    const WaitedSignals blocked_;  // first made, last undone
     struct sigaction saved_child_ {};
     int fd_ = -1;
 };
