@@ -73,13 +73,12 @@ namespace {
 // Standard input, output and error as `how` asks; `captured` is the write
 // end of the captured output's pipe.
 void add_redirections(posix_spawn_file_actions_t& actions, const ChildStart& how, int captured) {
-    if (how.capture) {
+    if (how.capture || how.no_input) {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    if (how.capture) {
         posix_spawn_file_actions_adddup2(&actions, captured, STDOUT_FILENO);
         if (how.capture_errors) posix_spawn_file_actions_adddup2(&actions, captured, STDERR_FILENO);
-    }
-    if (how.no_input && !how.capture) {
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
     constexpr int made = O_WRONLY | O_CREAT | O_TRUNC;
     if (!how.output_file.empty()) {
