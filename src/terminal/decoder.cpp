@@ -237,11 +237,7 @@ Decoder::Step Decoder::character(std::size_t& at, bool final, bool alt, std::vec
     const std::string_view rest = std::string_view(held_).substr(at);
     char32_t c = 0;
     const int n = utf8_ ? utf8_char(rest, c) : locale_char(rest, c);
-    if (n == 0) {
-        if (!final) return Step::More;
-        at = held_.size();  // cut off for good
-        return Step::Done;
-    }
+    if (n == 0) return cut_off(at, final);
     if (n < 0) {
         at += static_cast<std::size_t>(-n);
         return Step::Done;
@@ -367,11 +363,7 @@ Decoder::Step Decoder::sgr_report(std::size_t& at, bool final, Clock::time_point
         at += i;
         return Step::Done;
     }
-    if (i == rest.size()) {
-        if (!final) return Step::More;
-        at = held_.size();
-        return Step::Done;
-    }
+    if (i == rest.size()) return cut_off(at, final);
     if (rest[i] != 'M' && rest[i] != 'm') {  // broken: only what came before goes
         at += i;
         return Step::Done;
@@ -388,11 +380,9 @@ Decoder::Step Decoder::x10_report(std::size_t& at, bool final, Clock::time_point
     std::size_t i = 3;
     while (i < rest.size() && i < 6 && static_cast<unsigned char>(rest[i]) >= 32) ++i;
     if (i < 6) {
-        if (i < rest.size() || final) {  // broken or cut off: its bytes go
-            at += i < rest.size() ? i : rest.size();
-            return Step::Done;
-        }
-        return Step::More;
+        if (i == rest.size()) return cut_off(at, final);
+        at += i;  // broken: its bytes go
+        return Step::Done;
     }
     at += 6;
     const int button = static_cast<unsigned char>(rest[3]) - 32;
