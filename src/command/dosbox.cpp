@@ -1,31 +1,25 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "command/dosbox.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
 #include <string_view>
+#include <vector>
 
 #include "command/dosbox_plan.h"
 #include "command/dosbox_scratch.h"
 #include "command/files.h"
 #include "command/refusal.h"
 #include "dos/child.h"
-#include "dos/error.h"
 
 namespace command {
 
@@ -100,13 +94,16 @@ bool user_config_readable(const std::string& dosbox) {
 class HeldSignals {
   public:
     HeldSignals() {
-        sigemptyset(&held_);
+        sigset_t held;
+        sigemptyset(&held);
         for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
             struct sigaction now {};
             sigaction(sig, nullptr, &now);
-            if (now.sa_handler != SIG_IGN) sigaddset(&held_, sig);
+            if (now.sa_handler == SIG_IGN) continue;
+            sigaddset(&held, sig);
+            held_.push_back(sig);
         }
-        sigprocmask(SIG_BLOCK, &held_, &saved_mask_);
+        sigprocmask(SIG_BLOCK, &held, &saved_mask_);
     }
     ~HeldSignals() {
         // A signal still pending now takes its course: the folder is gone.
@@ -116,16 +113,10 @@ class HeldSignals {
     HeldSignals& operator=(const HeldSignals&) = delete;
 
     // The signals held, to be passed on to DOSBox while it runs.
-    std::vector<int> held() const {
-        std::vector<int> out;
-        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-            if (sigismember(&held_, sig)) out.push_back(sig);
-        }
-        return out;
-    }
+    const std::vector<int>& held() const { return held_; }
 
   private:
-    sigset_t held_;
+    std::vector<int> held_;
     sigset_t saved_mask_;
 };
 

@@ -73,13 +73,12 @@ namespace {
 // Standard input, output and error as `how` asks; `captured` is the write
 // end of the captured output's pipe.
 void add_redirections(posix_spawn_file_actions_t& actions, const ChildStart& how, int captured) {
-    if (how.capture) {
+    if (how.capture || how.no_input) {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    if (how.capture) {
         posix_spawn_file_actions_adddup2(&actions, captured, STDOUT_FILENO);
         if (how.capture_errors) posix_spawn_file_actions_adddup2(&actions, captured, STDERR_FILENO);
-    }
-    if (how.no_input && !how.capture) {
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
     constexpr int made = O_WRONLY | O_CREAT | O_TRUNC;
     if (!how.output_file.empty()) {
@@ -215,19 +214,17 @@ bool holds(const std::vector<int>& signals, int sig) {
 // would reap it unseen.
 class SignalSource {
   public:
-    explicit SignalSource(const ChildWait& how) {
-        const sigset_t waited = waited_set(how);
-        sigprocmask(SIG_BLOCK, &waited, &saved_mask_);
+    explicit SignalSource(const ChildWait& how) : blocked_(how) {
         struct sigaction child_default = {};
         child_default.sa_handler = SIG_DFL;
         sigemptyset(&child_default.sa_mask);
         sigaction(SIGCHLD, &child_default, &saved_child_);
+        const sigset_t waited = waited_set(how);
         fd_ = signalfd(-1, &waited, SFD_CLOEXEC | SFD_NONBLOCK);
     }
     ~SignalSource() {
         if (fd_ >= 0) close(fd_);
         sigaction(SIGCHLD, &saved_child_, nullptr);
-        sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
     }
     SignalSource(const SignalSource&) = delete;
     SignalSource& operator=(const SignalSource&) = delete;
@@ -235,7 +232,7 @@ class SignalSource {
     int fd() const { return fd_; }  // -1 where none could be made
 
   private:
-    sigset_t saved_mask_ {};
+    const WaitedSignals blocked_;  // first made, last undone
     struct sigaction saved_child_ {};
     int fd_ = -1;
 };

@@ -5,6 +5,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 #include "dos/cp850.h"
@@ -70,44 +71,54 @@ std::vector<int> numbers(std::string_view params) {
     return out;
 }
 
-// The key of a CSI sequence no table names, from its final byte; modifiers
-// are ignored, except Shift on F6.
-std::optional<Key> csi_key(std::string_view params, unsigned char final) {
-    switch (final) {
-        case 'A': return Key::Up;
-        case 'B': return Key::Down;
-        case 'C': return Key::Right;
-        case 'D': return Key::Left;
-        case 'H': return Key::Home;
-        case 'F': return Key::End;
-        case 'Z': return Key::BackTab;
-        case '~': {
-            if (params.find_first_not_of("0123456789;") != std::string_view::npos) break;
-            const auto n = numbers(params);
-            for (const auto& b : tilde_keys) {
-                if (b.number != n[0]) continue;
-                const bool shift = n.size() > 1 && n[1] > 1 && ((n[1] - 1) & 1);
-                return b.key == Key::F6 && shift ? Key::ShiftF6 : b.key;
-            }
-            break;
-        }
-        default:
-            break;
+// Keys by the final byte of "ESC [ x" (CSI) and "ESC O x" (SS3), each
+// only in the forms it names.
+struct FinalBinding {
+    unsigned char final;
+    Key key;
+    const char* intros;  // '[' for CSI, 'O' for SS3
+};
+
+constexpr FinalBinding final_keys[] = {
+    {'A', Key::Up, "[O"},   {'B', Key::Down, "[O"},     {'C', Key::Right, "[O"},
+    {'D', Key::Left, "[O"}, {'H', Key::Home, "[O"},     {'F', Key::End, "[O"},
+    {'Z', Key::BackTab, "["}, {'M', Key::Enter, "O"},
+};
+
+std::optional<Key> final_key(char intro, unsigned char final) {
+    for (const auto& b : final_keys) {
+        if (b.final == final && std::strchr(b.intros, intro)) return b.key;
     }
     return std::nullopt;
 }
 
-std::optional<Key> ss3_key(unsigned char final) {
-    switch (final) {
-        case 'A': return Key::Up;
-        case 'B': return Key::Down;
-        case 'C': return Key::Right;
-        case 'D': return Key::Left;
-        case 'H': return Key::Home;
-        case 'F': return Key::End;
-        case 'M': return Key::Enter;
-        default: return std::nullopt;
+// The key of an "ESC [ n ~" sequence; modifiers are ignored, except Shift
+// on F6.
+std::optional<Key> tilde_key(std::string_view params) {
+    if (params.find_first_not_of("0123456789;") != std::string_view::npos) return std::nullopt;
+    const auto n = numbers(params);
+    for (const auto& b : tilde_keys) {
+        if (b.number != n[0]) continue;
+        const bool shift = n.size() > 1 && n[1] > 1 && ((n[1] - 1) & 1);
+        return b.key == Key::F6 && shift ? Key::ShiftF6 : b.key;
     }
+    return std::nullopt;
+}
+
+// The key of a CSI sequence no table names, from its final byte; modifiers
+// are ignored.
+std::optional<Key> csi_key(std::string_view params, unsigned char final) {
+    return final == '~' ? tilde_key(params) : final_key('[', final);
+}
+
+// A control byte: its key, or the end of the program where the terminal
+// does not turn Ctrl+C and Ctrl+\ into signals itself; other bytes nothing.
+void control_key(unsigned char c, std::vector<Input>& out) {
+    for (const auto& b : control_keys) {
+        if (b.byte == c) out.push_back(Input::key_of(b.key));
+    }
+    if (c == 3) out.push_back(Input::quit_of(SIGINT));
+    if (c == 28) out.push_back(Input::quit_of(SIGQUIT));
 }
 
 Input char_input(char32_t c, bool alt) {
@@ -117,32 +128,33 @@ Input char_input(char32_t c, bool alt) {
     return Input::char_of(usable ? *b : 0, alt);
 }
 
+// What a UTF-8 lead byte starts: the character's length in bytes (0: none)
+// and the range its second byte must be in, so that no overlong form, no
+// surrogate and nothing past U+10FFFF gets through.
+struct Utf8Lead {
+    int length = 0;
+    int low = 0x80, high = 0xbf;
+};
+
+Utf8Lead utf8_lead(unsigned char b0) {
+    if (b0 >= 0xc2 && b0 <= 0xdf) return {2};
+    if (b0 >= 0xe0 && b0 <= 0xef) return {3, b0 == 0xe0 ? 0xa0 : 0x80, b0 == 0xed ? 0x9f : 0xbf};
+    if (b0 >= 0xf0 && b0 <= 0xf4) return {4, b0 == 0xf0 ? 0x90 : 0x80, b0 == 0xf4 ? 0x8f : 0xbf};
+    return {};
+}
+
 // The length of the UTF-8 character at the start of `s`: > 0 a whole one
 // (its code point in `c`), 0 cut off (so far a good start), < 0 bad: minus
 // the bytes that make its bad start.
 int utf8_char(std::string_view s, char32_t& c) {
     const auto b0 = static_cast<unsigned char>(s[0]);
-    int length;
-    unsigned char low = 0x80, high = 0xbf;
     if (b0 < 0x80) {
         c = b0;
         return 1;
-    } else if (b0 >= 0xc2 && b0 <= 0xdf) {
-        length = 2;
-        c = b0 & 0x1f;
-    } else if (b0 >= 0xe0 && b0 <= 0xef) {
-        length = 3;
-        c = b0 & 0x0f;
-        if (b0 == 0xe0) low = 0xa0;
-        if (b0 == 0xed) high = 0x9f;  // no surrogates
-    } else if (b0 >= 0xf0 && b0 <= 0xf4) {
-        length = 4;
-        c = b0 & 0x07;
-        if (b0 == 0xf0) low = 0x90;
-        if (b0 == 0xf4) high = 0x8f;
-    } else {
-        return -1;
     }
+    auto [length, low, high] = utf8_lead(b0);
+    if (length == 0) return -1;
+    c = b0 & (0x7f >> length);
     for (int i = 1; i < length; ++i) {
         if (static_cast<std::size_t>(i) >= s.size()) return 0;
         const auto b = static_cast<unsigned char>(s[static_cast<std::size_t>(i)]);
@@ -208,12 +220,7 @@ void Decoder::decode(bool final, Clock::time_point now, std::vector<Input>& out)
         }
         if (control(c)) {
             ++at;
-            for (const auto& b : control_keys) {
-                if (b.byte == c) out.push_back(Input::key_of(b.key));
-            }
-            // Where the terminal does not turn them into signals itself.
-            if (c == 3) out.push_back(Input::quit_of(SIGINT));
-            if (c == 28) out.push_back(Input::quit_of(SIGQUIT));
+            control_key(c, out);
             continue;
         }
         if (c < 0x80) {  // the common case, a byte at a time
@@ -230,11 +237,7 @@ Decoder::Step Decoder::character(std::size_t& at, bool final, bool alt, std::vec
     const std::string_view rest = std::string_view(held_).substr(at);
     char32_t c = 0;
     const int n = utf8_ ? utf8_char(rest, c) : locale_char(rest, c);
-    if (n == 0) {
-        if (!final) return Step::More;
-        at = held_.size();  // cut off for good
-        return Step::Done;
-    }
+    if (n == 0) return cut_off(at, final);
     if (n < 0) {
         at += static_cast<std::size_t>(-n);
         return Step::Done;
@@ -301,7 +304,7 @@ Decoder::Step Decoder::ss3_sequence(std::size_t& at, std::vector<Input>& out) {
         at += 2;
         return Step::Done;
     }
-    if (auto k = ss3_key(f)) out.push_back(Input::key_of(*k));
+    if (auto k = final_key('O', f)) out.push_back(Input::key_of(*k));
     at += 3;
     return Step::Done;
 }
@@ -360,11 +363,7 @@ Decoder::Step Decoder::sgr_report(std::size_t& at, bool final, Clock::time_point
         at += i;
         return Step::Done;
     }
-    if (i == rest.size()) {
-        if (!final) return Step::More;
-        at = held_.size();
-        return Step::Done;
-    }
+    if (i == rest.size()) return cut_off(at, final);
     if (rest[i] != 'M' && rest[i] != 'm') {  // broken: only what came before goes
         at += i;
         return Step::Done;
@@ -381,11 +380,9 @@ Decoder::Step Decoder::x10_report(std::size_t& at, bool final, Clock::time_point
     std::size_t i = 3;
     while (i < rest.size() && i < 6 && static_cast<unsigned char>(rest[i]) >= 32) ++i;
     if (i < 6) {
-        if (i < rest.size() || final) {  // broken or cut off: its bytes go
-            at += i < rest.size() ? i : rest.size();
-            return Step::Done;
-        }
-        return Step::More;
+        if (i == rest.size()) return cut_off(at, final);
+        at += i;  // broken: its bytes go
+        return Step::Done;
     }
     at += 6;
     const int button = static_cast<unsigned char>(rest[3]) - 32;

@@ -70,13 +70,19 @@ extern "C" void on_fatal_signal(int sig) {
     raise(sig);
 }
 
-// One call for each signal: the handler goes in, and the action it replaced
-// comes back, to be put back at once where it was to stay ignored.
-void catch_one(int sig, void (*handler)(int), bool unless_ignored) {
+// `handler` (or SIG_DFL) for `sig`, nothing blocked while it runs; the
+// action it replaces into `old`, where given.
+int set_handler(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
     struct sigaction sa = {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
-    if (sigaction(sig, &sa, &previous[sig]) != 0) return;
+    return sigaction(sig, &sa, old);
+}
+
+// One call for each signal: the handler goes in, and the action it replaced
+// comes back, to be put back at once where it was to stay ignored.
+void catch_one(int sig, void (*handler)(int), bool unless_ignored) {
+    if (set_handler(sig, handler, &previous[sig]) != 0) return;
     if (unless_ignored && previous[sig].sa_handler == SIG_IGN) {
         sigaction(sig, &previous[sig], nullptr);
         return;
@@ -156,29 +162,17 @@ void lend() {
     armed = 0;
     // The child's stop is the program's too (one process group, as a
     // shell's pipeline): it stops at once, touching nothing.
-    if (caught[SIGTSTP]) {
-        struct sigaction dfl = {};
-        dfl.sa_handler = SIG_DFL;
-        sigemptyset(&dfl.sa_mask);
-        sigaction(SIGTSTP, &dfl, nullptr);
-    }
+    if (caught[SIGTSTP]) set_handler(SIGTSTP, SIG_DFL);
 }
 
 void take_back() {
     if (prepared) armed = 1;
-    if (caught[SIGTSTP]) {
-        struct sigaction sa = {};
-        sa.sa_handler = on_quit_signal;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGTSTP, &sa, nullptr);
-    }
+    if (caught[SIGTSTP]) set_handler(SIGTSTP, on_quit_signal);
 }
 
 void stop_here() {
-    struct sigaction dfl = {}, old = {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    if (sigaction(SIGTSTP, &dfl, &old) != 0) return;
+    struct sigaction old = {};
+    if (set_handler(SIGTSTP, SIG_DFL, &old) != 0) return;
     sigset_t tstp, saved;
     sigemptyset(&tstp);
     sigaddset(&tstp, SIGTSTP);
