@@ -378,7 +378,7 @@ int App::msgbox(const std::string& text, int buttons, const std::string& title) 
         const Input in = backend_->wait();
         if (in.type == Input::Type::Quit) throw ProgramEnd{128 + in.signal};
         if (is_mouse_button(in)) {
-            const int target = box.handle(Input::click_at(in.row, in.col));
+            const int target = box.button_at(in.row, in.col);
             if (click_of(in, target, pressed) && target != 0) return target;
             continue;
         }
