@@ -213,7 +213,7 @@ void App::dispatch(const Input& in) {
             click(hit(in.row, in.col), in.row, in.col, in.clicks);
             return;
         case Input::Type::Wheel:
-            wheel(hit(in.row, in.col), in.row, in.col, in.steps);
+            wheel(hit(in.row, in.col), in.steps);
             return;
     }
 }
@@ -256,9 +256,9 @@ void App::click(const Target& target, int row, int col, int clicks) {
 
 // The wheel scrolls what is under the pointer, in any window, without
 // activating it.
-void App::wheel(const Target& target, int row, int col, int steps) {
+void App::wheel(const Target& target, int steps) {
     if (target.layer) {
-        target.layer->wheel(row, col, steps);
+        target.layer->wheel(steps);
         return;
     }
     close_layer();

@@ -201,9 +201,7 @@ void DriveList::DropDown::click(int row, int col) {
         list_.choose(*entry);
 }
 
-void DriveList::DropDown::wheel(int row, int col, int steps) {
-    (void)row;
-    (void)col;
+void DriveList::DropDown::wheel(int steps) {
     view.wheel(steps, rows());
 }
 

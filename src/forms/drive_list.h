@@ -45,7 +45,7 @@ class DriveList : public Control {
         void draw(Screen& screen) const override;
         bool key(const Input& in) override;
         void click(int row, int col) override;
-        void wheel(int row, int col, int steps) override;
+        void wheel(int steps) override;
 
         // Opens it on entry `index`, shown; closes it when it is open.
         void open(int index);
