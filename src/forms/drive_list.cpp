@@ -206,9 +206,7 @@ void DriveList::DropDown::wheel(int steps) {
 }
 
 void DriveList::DropDown::draw(Screen& screen) const {
-    const Form& f = form();
-    const Canvas inner(screen, f.inner_top(), f.inner_left(), f.inner_height(), f.inner_width());
-    Canvas c = inner.sub(top(), list_.left(), height(), list_.width());
+    Canvas c = form().inner_canvas(screen).sub(top(), list_.left(), height(), list_.width());
     view.draw(c, list_colours(list_.fg(), list_.bg(), true, true));
 }
 
