@@ -213,7 +213,7 @@ void App::dispatch(const Input& in) {
             click(hit(in.row, in.col), in.row, in.col, in.clicks);
             return;
         case Input::Type::Wheel:
-            wheel(hit(in.row, in.col), in.row, in.col, in.steps);
+            wheel(hit(in.row, in.col), in.steps);
             return;
     }
 }
@@ -256,9 +256,9 @@ void App::click(const Target& target, int row, int col, int clicks) {
 
 // The wheel scrolls what is under the pointer, in any window, without
 // activating it.
-void App::wheel(const Target& target, int row, int col, int steps) {
+void App::wheel(const Target& target, int steps) {
     if (target.layer) {
-        target.layer->wheel(row, col, steps);
+        target.layer->wheel(steps);
         return;
     }
     close_layer();
@@ -378,7 +378,7 @@ int App::msgbox(const std::string& text, int buttons, const std::string& title) 
         const Input in = backend_->wait();
         if (in.type == Input::Type::Quit) throw ProgramEnd{128 + in.signal};
         if (is_mouse_button(in)) {
-            const int target = box.handle(Input::click_at(in.row, in.col));
+            const int target = box.button_at(in.row, in.col);
             if (click_of(in, target, pressed) && target != 0) return target;
             continue;
         }

@@ -119,7 +119,7 @@ class App {
     // A click on a target: the layer takes it, or any layer closes and the
     // window comes to the front and gives it to the control.
     void click(const Target& target, int row, int col, int clicks);
-    void wheel(const Target& target, int row, int col, int steps);
+    void wheel(const Target& target, int steps);
     void key(const Input& in);
     Form& load(const std::string& key, const FormDef& def);
     // Shows the report of an error that no handler trapped and waits for a

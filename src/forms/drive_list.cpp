@@ -72,21 +72,18 @@ int DriveList::list_index() const {
 }
 
 bool DriveList::dropped_down() const {
-    return App::current().layer() == &drop_;
+    return drop_.is_open();
 }
 
 void DriveList::choose(int index) {
-    App::current().close_layer(drop_);
+    drop_.close();
     if (index < 0 || index >= list_count() || index == current_) return;
     current_ = index;
     raise_change();
 }
 
 void DriveList::open() {
-    if (letters_.empty()) return;
-    drop_.view.index = current_;
-    drop_.view.reveal(std::min(drop_rows, list_count()));
-    App::current().open_layer(drop_);
+    if (!letters_.empty()) drop_.open(current_);
 }
 
 std::optional<int> DriveList::typed(const Input& in, int from) {
@@ -132,8 +129,12 @@ const Form& DriveList::DropDown::form() const {
     return list_.form();
 }
 
+int DriveList::DropDown::rows() const {
+    return std::min(drop_rows, list_.list_count());
+}
+
 int DriveList::DropDown::height() const {
-    return std::min(drop_rows, list_.list_count()) + 2;
+    return rows() + 2;
 }
 
 int DriveList::DropDown::top() const {
@@ -145,8 +146,18 @@ int DriveList::DropDown::top() const {
     return below;
 }
 
+void DriveList::DropDown::open(int index) {
+    view.index = index;
+    view.reveal(rows());
+    App::current().open_layer(*this);
+}
+
 void DriveList::DropDown::close() {
     App::current().close_layer(*this);
+}
+
+bool DriveList::DropDown::is_open() const {
+    return App::current().layer() == this;
 }
 
 bool DriveList::DropDown::contains(int row, int col) const {
@@ -166,7 +177,7 @@ bool DriveList::DropDown::key(const Input& in) {
     if (is_search_letter(in)) {
         if (const auto to = list_.typed(in, view.index)) {
             view.index = *to;
-            view.reveal(height() - 2);
+            view.reveal(rows());
         }
         return true;
     }
@@ -190,16 +201,12 @@ void DriveList::DropDown::click(int row, int col) {
         list_.choose(*entry);
 }
 
-void DriveList::DropDown::wheel(int row, int col, int steps) {
-    (void)row;
-    (void)col;
-    view.wheel(steps, height() - 2);
+void DriveList::DropDown::wheel(int steps) {
+    view.wheel(steps, rows());
 }
 
 void DriveList::DropDown::draw(Screen& screen) const {
-    const Form& f = form();
-    const Canvas inner(screen, f.inner_top(), f.inner_left(), f.inner_height(), f.inner_width());
-    Canvas c = inner.sub(top(), list_.left(), height(), list_.width());
+    Canvas c = form().inner_canvas(screen).sub(top(), list_.left(), height(), list_.width());
     view.draw(c, list_colours(list_.fg(), list_.bg(), true, true));
 }
 

@@ -45,15 +45,21 @@ class DriveList : public Control {
         void draw(Screen& screen) const override;
         bool key(const Input& in) override;
         void click(int row, int col) override;
-        void wheel(int row, int col, int steps) override;
+        void wheel(int steps) override;
+
+        // Opens it on entry `index`, shown; closes it when it is open.
+        void open(int index);
+        void close();
+        bool is_open() const;
 
         ListView view;  // the drives, the highlight
 
       private:
-        // Its rectangle in form-inner coordinates.
+        // Its rectangle in form-inner coordinates, and the drives it shows
+        // at once.
         int top() const;
         int height() const;
-        void close();
+        int rows() const;
 
         DriveList& list_;
     };

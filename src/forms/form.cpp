@@ -173,6 +173,10 @@ Control* Form::control_at(int row, int col) const {
     return nullptr;
 }
 
+Canvas Form::inner_canvas(Screen& screen) const {
+    return Canvas(screen, inner_top(), inner_left(), inner_height(), inner_width());
+}
+
 Canvas Form::canvas_of(Screen& screen, const Control& c) const {
     if (const Control* box = c.container()) {
         const Canvas outer = canvas_of(screen, *box);
@@ -180,8 +184,7 @@ Canvas Form::canvas_of(Screen& screen, const Control& c) const {
         return outer.sub(b, b, outer.height() - 2 * b, outer.width() - 2 * b)
             .sub(c.def().row, c.def().col, c.height(), c.width());
     }
-    const Canvas inner(screen, inner_top(), inner_left(), inner_height(), inner_width());
-    return inner.sub(c.top(), c.left(), c.height(), c.width());
+    return inner_canvas(screen).sub(c.top(), c.left(), c.height(), c.width());
 }
 
 void Form::draw(Screen& screen, bool active) const {

@@ -69,7 +69,9 @@ class Form {
     // The visible control at (row, col) of the inner area, the innermost
     // where controls overlap; nullptr when none, or outside the inner area.
     Control* control_at(int row, int col) const;
-    // The canvas that `c` draws in (clipped to its container's inside).
+    // The canvas of the inner area, and the one that `c` draws in (clipped
+    // to its container's inside).
+    Canvas inner_canvas(Screen& screen) const;
     Canvas canvas_of(Screen& screen, const Control& c) const;
 
     // Whether show() or hide() was ever called: the main form that hid (or

@@ -25,9 +25,9 @@ class Layer {
     // A key while it is open; true when it used the key. A key that it does
     // not use closes it and goes on to the window.
     virtual bool key(const Input& in) = 0;
-    // A click, and the wheel, on a screen cell that it contains.
+    // A click on a screen cell that it contains; the wheel over one.
     virtual void click(int row, int col) = 0;
-    virtual void wheel(int row, int col, int steps) = 0;
+    virtual void wheel(int steps) = 0;
 };
 
 }  // namespace forms

@@ -111,13 +111,15 @@ struct Launch {
     std::string dir = "DOOM";  // the game directory, on drive C:
     int rows = 25;             // of the terminal
     bool utf8 = true;  // the terminal decodes UTF-8; else bytes above 127 are Latin-1
+    // Started as a job of a job-control shell; else leading its own session
+    // (harness::Options::job_control).
+    bool job_control = false;
 };
 
-inline harness::Options options_for(const GameTree& tree, const Launch& l,
-                                    bool job_control = false) {
+inline harness::Options options_for(const GameTree& tree, const Launch& l) {
     if (l.game) tree.file(l.dir + "/DOOM.EXE", "");
     harness::Options o;
-    o.job_control = job_control;
+    o.job_control = l.job_control;
     o.rows = l.rows;
     o.utf8 = l.utf8;
     o.argv = {VORUN_BIN};
@@ -136,10 +138,8 @@ inline harness::Options options_for(const GameTree& tree, const Launch& l,
 
 class Vorun {
   public:
-    // With `job_control`, as a job of a job-control shell; else leading its
-    // own session.
-    explicit Vorun(const GameTree& tree, const Launch& launch = {}, bool job_control = false)
-        : tree_(tree), t_(options_for(tree, launch, job_control)) {}
+    explicit Vorun(const GameTree& tree, const Launch& launch = {})
+        : tree_(tree), t_(options_for(tree, launch)) {}
 
     PtyTerminal& t() { return t_; }
 

@@ -165,9 +165,7 @@ TEST(E2eTerminal, AHangUpDuringRunSetupEndsProgramAndChild) {
 TEST(E2eTerminal, TheTerminalsEndDuringRunSetupIsAHangUpUnderAShell) {
     GameTree tree;
     tree.file("DOOM/SETUP.EXE", "#!/bin/sh\necho $$ > ../setup.pid\nexec sleep 30\n", 0755);
-    Launch launch;
-    launch.recording = false;
-    Vorun v(tree, launch, true);
+    Vorun v(tree, {.recording = false, .job_control = true});
     ASSERT_TRUE(v.past_about());
     v.press("Vorun", "runsetup");
     ASSERT_TRUE(v.t().wait_until([&] { return tree.read("setup.pid").value_or("").size() > 1; }));
@@ -183,8 +181,7 @@ TEST(E2eTerminal, TheTerminalsEndDuringRunSetupIsAHangUpUnderAShell) {
 // stops the program; fg takes it again and redraws.
 TEST(E2eTerminal, CtrlZStopsUnderAShellAndFgRedraws) {
     GameTree tree;
-    Launch launch;
-    Vorun v(tree, launch, true);
+    Vorun v(tree, {.job_control = true});
     ASSERT_TRUE(v.t().wait_for_text("Finished")) << v.screen();
     v.t().wait_quiet();
     v.t().send("\x1a");
@@ -213,9 +210,7 @@ TEST(E2eTerminal, CtrlZDuringRunSetupStopsBothAndTheChildKeepsTheTerminal) {
     GameTree tree;
     tree.file("DOOM/SETUP.EXE",
               "#!/bin/sh\necho SETUP-BEGINS\nsleep 1\necho SETUP-GOES-ON\nsleep 0.5\n", 0755);
-    Launch launch;
-    launch.recording = false;
-    Vorun v(tree, launch, true);
+    Vorun v(tree, {.recording = false, .job_control = true});
     ASSERT_TRUE(v.past_about());
     v.press("Vorun", "runsetup");
     ASSERT_TRUE(v.t().wait_for_text("SETUP-BEGINS")) << v.screen();
