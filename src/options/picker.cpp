@@ -13,11 +13,11 @@
 namespace options {
 namespace {
 
-// One picker window in the drive-not-ready recovery. The recovery's own steps
-// (going back after Cancel, settling on a place) set the directory and drive
-// lists from code, which runs the window's handlers again at once; those runs
-// find the window restoring and settle where they can instead of asking the
-// user again, so that the recovery always comes to an end.
+// One picker window in the drive-not-ready recovery. The recovery's steps set
+// the directory and drive lists from code, which runs the window's handlers
+// again at once; those runs find the window going back or settling and settle
+// where they can instead of asking the user again, so that the recovery
+// always comes to an end.
 class Window {
   public:
     explicit Window(const Picker& p) : p_(p) {}
@@ -26,9 +26,17 @@ class Window {
     void drive_change();
 
   private:
-    // Runs the recovery's own `steps` with the window restoring, and puts
-    // restoring_ back as it was when they end, however they end.
-    void restore(const std::function<void()>& steps);
+    enum class State {
+        normal,      // the handlers do their own work
+        retrying,    // the drive failed: the user is asked, and Retry tries it again
+        going_back,  // Cancel: back to the last good directory
+        settling,    // on one place, or the nearest one that can be read
+    };
+    // The recovery's own steps never ask.
+    bool restoring() const { return state_ == State::going_back || state_ == State::settling; }
+    // Runs `steps` with the window in `state`, and puts the window back in the
+    // state it was in when they end, however they end.
+    void in_state(State state, const std::function<void()>& steps);
 
     bool show_drive();
     void retry();
@@ -46,7 +54,7 @@ class Window {
     forms::Control& file_list() const { return forms::control(p_.form, p_.file_list); }
 
     Picker p_;
-    bool restoring_ = false;  // the recovery's own steps are running: nothing asks
+    State state_ = State::normal;
     // What the recovery under way could not show, for the box at its end.
     std::string missing_;  // the first place that could not be shown
     std::string error_;    // and why
@@ -61,15 +69,15 @@ Window& window(const Picker& p) {
     return windows.try_emplace(p.form, p).first->second;
 }
 
-void Window::restore(const std::function<void()>& steps) {
-    const bool before = std::exchange(restoring_, true);
+void Window::in_state(State state, const std::function<void()>& steps) {
+    const State before = std::exchange(state_, state);
     try {
         steps();
     } catch (...) {
-        restoring_ = before;
+        state_ = before;
         throw;
     }
-    restoring_ = before;
+    state_ = before;
 }
 
 void Window::directory_change() {
@@ -79,21 +87,21 @@ void Window::directory_change() {
         file_list().set_path(dir.path());
     } catch (const forms::RuntimeError&) {
         // A recovery's own step: it moves on to the next place.
-        if (restoring_) throw;
+        if (restoring()) throw;
         forget();
-        restore([&] { settle(dir.path()); });
+        in_state(State::settling, [&] { settle(dir.path()); });
         tell();
     }
 }
 
 void Window::drive_change() {
-    if (restoring_) {
+    if (restoring()) {
         // Cancel moved the drive list back: follow it without asking.
         settle(drive_list().drive());
         return;
     }
     if (show_drive()) return;
-    retry();
+    in_state(State::retrying, [this] { retry(); });
     tell();
 }
 
@@ -123,10 +131,8 @@ void Window::retry() {
 // shows its current directory.
 void Window::go_back() {
     forget();
-    restore([this] {
-        settle(path_label().caption());
-        settle(drive_list().drive());
-    });
+    in_state(State::going_back, [this] { settle(path_label().caption()); });
+    in_state(State::settling, [this] { settle(drive_list().drive()); });
     path_label().set_caption(dir_list().path());
 }
 
