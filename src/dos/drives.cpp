@@ -43,19 +43,26 @@ std::string_view trim_blanks(std::string_view s) {
     return s.substr(start, s.find_last_not_of(" \t") - start + 1);
 }
 
-// An absolute host path with "." and ".." taken out and no trailing slash.
-std::string normal_host_path(std::string_view path) {
-    std::vector<std::string> parts;
-    for (auto& part : split(path, "/")) {
+// The names from a root: those of `parts`, then those of `path` split at
+// `separators`, where "." stays, ".." goes up, and the root's parent is the
+// root.
+std::vector<std::string> walk(std::vector<std::string> parts, std::string_view path,
+                              std::string_view separators) {
+    for (auto& part : split(path, separators)) {
         if (part == ".") continue;
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
             continue;
         }
-        parts.push_back(part);
+        parts.push_back(std::move(part));
     }
+    return parts;
+}
+
+// An absolute host path with "." and ".." taken out and no trailing slash.
+std::string normal_host_path(std::string_view path) {
     std::string out;
-    for (auto& part : parts) out += "/" + part;
+    for (auto& part : walk({}, path, "/")) out += "/" + part;
     return out.empty() ? "/" : out;
 }
 
@@ -369,20 +376,10 @@ bool is_letter(char c) {
 }
 
 // The names from the root of DOS path `rest` (without its drive), which
-// starts from `current` ("\home\ann") unless it starts at the root: "."
-// stays, ".." goes up, and the root's parent is the root.
+// starts from `current` ("\home\ann") unless it starts at the root.
 std::vector<std::string> dos_names(std::string_view current, std::string_view rest) {
-    std::vector<std::string> parts;
-    if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) parts = split(current, "\\");
-    for (auto& part : split(rest, "\\/")) {
-        if (part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    return parts;
+    const bool from_root = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+    return walk(from_root ? std::vector<std::string>{} : split(current, "\\"), rest, "\\/");
 }
 
 }  // namespace
