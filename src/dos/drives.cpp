@@ -807,19 +807,24 @@ bool visit_host(const std::string& dir, const Matcher& match, Visit visit) {
     return true;
 }
 
-// The kept read of the directory that holds `host_path`, if that is the one
-// kept and nothing but this program has changed it since.
-HostListing* kept_for(const std::string& host_path, std::string& name) {
+// The kept read of the directory that holds `host_path`, when that is the one
+// kept, after this program has changed the file there: the directory's times
+// have moved with the change, and the read takes them as its own. (A change by
+// another program in the same instant would be missed: the start-up test
+// holds the game directory for itself.) `name` is the file's name in it.
+HostListing* kept_after_change(const std::string& host_path, std::string& name) {
     if (kept_host.scopes == 0 || !kept_host.last) return nullptr;
     const std::size_t slash = host_path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
     name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+    HostListing& kept_read = *kept_host.last;
     struct stat now {};
-    if (stat(dir.c_str(), &now) != 0 || now.st_dev != kept_host.last->st.st_dev ||
-        now.st_ino != kept_host.last->st.st_ino) {
+    if (stat(dir.c_str(), &now) != 0 || now.st_dev != kept_read.st.st_dev ||
+        now.st_ino != kept_read.st.st_ino) {
         return nullptr;
     }
-    return &*kept_host.last;
+    kept_read.st = now;
+    return &kept_read;
 }
 
 }  // namespace
@@ -832,25 +837,17 @@ LookupScope::~LookupScope() {
     if (--kept_host.scopes == 0) drop(kept_host.last);
 }
 
-// The directory's times have moved with the change; the kept read takes them
-// as its own. (A change by another program in the same instant would be
-// missed: the start-up test holds the game directory for itself.)
 void note_created(const std::string& host_path) {
     std::string name;
-    HostListing* l = kept_for(host_path, name);
-    if (!l) return;
-    if (!l->find(name)) l->add(name, DT_REG);
-    const std::size_t slash = host_path.rfind('/');
-    stat(slash == std::string::npos ? "." : host_path.substr(0, slash + 1).c_str(), &l->st);
+    HostListing* l = kept_after_change(host_path, name);
+    if (l && !l->find(name)) l->add(name, DT_REG);
 }
 
 void note_removed(const std::string& host_path) {
     std::string name;
-    HostListing* l = kept_for(host_path, name);
+    HostListing* l = kept_after_change(host_path, name);
     if (!l) return;
     if (HostListing::Entry* e = l->find(name)) e->gone = true;
-    const std::size_t slash = host_path.rfind('/');
-    stat(slash == std::string::npos ? "." : host_path.substr(0, slash + 1).c_str(), &l->st);
 }
 
 std::vector<HostFile> matching_host_files(const std::string& dir, std::string_view pattern) {
