@@ -24,6 +24,10 @@ std::vector<FileEntry> matching_files(const std::string& dir, std::string_view p
     return dos::matching_host_files(dir, pattern);
 }
 
+bool read_only(const struct stat& st) {
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
 bool matches_every_name(std::string_view pattern) {
     // A letter in the pattern leaves out the names without it. With only
     // wildcards and dots, whether a name matches depends on the lengths of its

@@ -3,6 +3,8 @@
 // could hold, found without regard to case.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,10 @@ using FileEntry = dos::HostFile;
 // point at) with names that DOS could hold and that match the DOS pattern,
 // in name order ignoring case. Empty when the directory cannot be read.
 std::vector<FileEntry> matching_files(const std::string& dir, std::string_view pattern);
+
+// DOS's read-only attribute: no write bit for the owner. The interpreter
+// leaves a read-only file as it is, whoever runs the line.
+bool read_only(const struct stat& st);
 
 // A pattern that every name DOS could hold matches ("*.*", "????????.???",
 // "*?.*"): deleting by it empties the directory.
