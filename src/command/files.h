@@ -35,6 +35,10 @@ bool matches_every_name(std::string_view pattern);
 enum class Device { Null, Console, Other };
 std::optional<Device> device_of(std::string_view dos_name);
 
+// A name of the 8.3 shape: one to eight characters, then at most a dot and
+// one to three characters with no dot.
+bool short_name(std::string_view name);
+
 // The name as DOS lists it: a valid 8.3 name in upper case, any other name
 // as it is spelt.
 std::string listed_name(std::string_view dos_name);
