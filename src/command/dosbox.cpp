@@ -1,23 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "command/dosbox.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
 #include <string_view>
 
 #include "command/dosbox_plan.h"
@@ -25,7 +19,6 @@
 #include "command/files.h"
 #include "command/refusal.h"
 #include "dos/child.h"
-#include "dos/error.h"
 
 namespace command {
 

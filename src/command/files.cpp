@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "command/files.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
