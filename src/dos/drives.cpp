@@ -404,24 +404,24 @@ Drives::Drives(std::string_view vorun_drives, const std::string& host_cwd) {
     }
 
     current_ = drives_.begin()->first;
-    if (!host_cwd.empty() && host_cwd[0] == '/') {
-        if (auto here = dos_path(host_cwd)) {
-            current_ = (*here)[0];
-            drives_[current_].current = here->substr(2);
-            holds_cwd_ = true;
-        } else {
-            // A folder on the way that DOS could not name ("My Games"): the
-            // working directory becomes the root of a drive of its own, the
-            // first letter from D: up that no drive holds.
-            for (char letter = 'D'; letter <= 'Z'; ++letter) {
-                if (drives_.count(letter) != 0) continue;
-                drives_[letter] = Drive{normal_host_path(host_cwd), "\\"};
-                current_ = letter;
-                holds_cwd_ = true;
-                break;
-            }
-        }
+    if (!host_cwd.empty() && host_cwd[0] == '/') hold_cwd(host_cwd);
+}
+
+void Drives::hold_cwd(const std::string& host_cwd) {
+    std::optional<std::string> here = dos_path(host_cwd);
+    if (!here) {
+        // A folder on the way that DOS could not name ("My Games"): the
+        // working directory becomes the root of a drive of its own, the first
+        // letter from D: up that no drive holds.
+        char letter = 'D';
+        while (letter <= 'Z' && drives_.count(letter) != 0) ++letter;
+        if (letter > 'Z') return;
+        drives_[letter] = Drive{normal_host_path(host_cwd), "\\"};
+        here = std::string(1, letter) + ":\\";
     }
+    current_ = (*here)[0];
+    drives_[current_].current = here->substr(2);
+    holds_cwd_ = true;
 }
 
 Drives& Drives::system() {
