@@ -341,11 +341,13 @@ struct Listing {
     static std::uint64_t key_of(std::string_view name);
 };
 
+// The last read of a directory, kept while a scope of its kind lives.
+template <typename Read>
 struct Kept {
     int scopes = 0;
-    std::optional<Listing> last;
+    std::optional<Read> last;
 };
-Kept kept;
+Kept<Listing> kept;
 
 // Drops a listing that may be big, and gives its memory back to the host:
 // the allocator would otherwise keep the pages of a million names for the
@@ -754,11 +756,7 @@ struct HostListing {
     }
 };
 
-struct KeptHost {
-    int scopes = 0;
-    std::optional<HostListing> last;
-};
-KeptHost kept_host;
+Kept<HostListing> kept_host;
 
 // Reads host directory `fd` whole; names DOS could not hold at all (a
 // leading dot) are left out, the rest kept as they are.
