@@ -78,10 +78,10 @@ bool confirm_all(const Context& context) {
            dos::cp850_upper(static_cast<unsigned char>((*answer)[0])) == 'Y';
 }
 
-// DOS's read-only attribute: no write bit for the owner (a link's file's).
-bool read_only(const FileEntry& file) {
+// A link is read-only when the file it points at is.
+bool read_only_file(const FileEntry& file) {
     struct stat st {};
-    return stat(file.host_name.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+    return stat(file.host_name.c_str(), &st) == 0 && read_only(st);
 }
 
 // DEL's rules, given the files of the current directory that its pattern
@@ -103,7 +103,7 @@ int delete_matched(const Context& context, std::string_view pattern,
     }
     int status = 0;
     for (const FileEntry* file : chosen) {
-        if (!read_only(*file) && unlink(file->host_name.c_str()) == 0) {
+        if (!read_only_file(*file) && unlink(file->host_name.c_str()) == 0) {
             dos::note_removed(file->host_name);
         } else {
             write_all(context.io.err,

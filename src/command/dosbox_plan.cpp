@@ -37,12 +37,7 @@ bool dosbox_shows(std::string_view name) {
             return false;
         }
     }
-    if (!dos::valid_dos_name(name)) return false;
-    std::size_t dot = name.find('.');
-    if (dot == std::string_view::npos) return name.size() <= 8;
-    std::string_view ext = name.substr(dot + 1);
-    return dot >= 1 && dot <= 8 && !ext.empty() && ext.size() <= 3 &&
-           ext.find('.') == std::string_view::npos;
+    return dos::valid_dos_name(name) && short_name(name);
 }
 
 // Every name between the host root and `host` (which the root holds).

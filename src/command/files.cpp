@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "command/files.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -22,6 +21,10 @@ bool names_a_path(std::string_view name) {
 
 std::vector<FileEntry> matching_files(const std::string& dir, std::string_view pattern) {
     return dos::matching_host_files(dir, pattern);
+}
+
+bool read_only(const struct stat& st) {
+    return (st.st_mode & S_IWUSR) == 0;
 }
 
 bool matches_every_name(std::string_view pattern) {
@@ -59,14 +62,17 @@ std::optional<Device> device_of(std::string_view dos_name) {
     return std::nullopt;
 }
 
+bool short_name(std::string_view name) {
+    std::size_t dot = name.find('.');
+    std::size_t base = dot == std::string_view::npos ? name.size() : dot;
+    return base >= 1 && base <= 8 &&
+           (dot == std::string_view::npos ||
+            (name.size() - dot - 1 >= 1 && name.size() - dot - 1 <= 3 &&
+             name.find('.', dot + 1) == std::string_view::npos));
+}
+
 std::string listed_name(std::string_view dos_name) {
-    std::size_t dot = dos_name.find('.');
-    std::size_t base = dot == std::string_view::npos ? dos_name.size() : dot;
-    bool short_name = base >= 1 && base <= 8 &&
-                      (dot == std::string_view::npos ||
-                       (dos_name.size() - dot - 1 >= 1 && dos_name.size() - dot - 1 <= 3 &&
-                        dos_name.find('.', dot + 1) == std::string_view::npos));
-    return short_name ? dos::cp850_upper(dos_name) : std::string(dos_name);
+    return short_name(dos_name) ? dos::cp850_upper(dos_name) : std::string(dos_name);
 }
 
 std::vector<std::string> path_directories(std::string_view path) {

@@ -3,6 +3,8 @@
 // could hold, found without regard to case.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,10 @@ using FileEntry = dos::HostFile;
 // in name order ignoring case. Empty when the directory cannot be read.
 std::vector<FileEntry> matching_files(const std::string& dir, std::string_view pattern);
 
+// DOS's read-only attribute: no write bit for the owner. The interpreter
+// leaves a read-only file as it is, whoever runs the line.
+bool read_only(const struct stat& st);
+
 // A pattern that every name DOS could hold matches ("*.*", "????????.???",
 // "*?.*"): deleting by it empties the directory.
 bool matches_every_name(std::string_view pattern);
@@ -28,6 +34,10 @@ bool matches_every_name(std::string_view pattern);
 // never a file.
 enum class Device { Null, Console, Other };
 std::optional<Device> device_of(std::string_view dos_name);
+
+// A name of the 8.3 shape: one to eight characters, then at most a dot and
+// one to three characters with no dot.
+bool short_name(std::string_view name);
 
 // The name as DOS lists it: a valid 8.3 name in upper case, any other name
 // as it is spelt.

@@ -71,10 +71,6 @@ class OutputFile {
         throw Refusal("Access denied - " + name_, 1, dos::ErrorCode::PermissionDenied);
     }
 
-    // A file that DOS would call read-only (no write bit) stays as it is,
-    // whoever runs the line.
-    static bool read_only(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
-
     // A file made for the line is never read-only, whatever the umask: DEL
     // must be able to remove it, as the start-up's listing.
     static void owner_writable(int fd) {

@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -43,19 +42,26 @@ std::string_view trim_blanks(std::string_view s) {
     return s.substr(start, s.find_last_not_of(" \t") - start + 1);
 }
 
-// An absolute host path with "." and ".." taken out and no trailing slash.
-std::string normal_host_path(std::string_view path) {
-    std::vector<std::string> parts;
-    for (auto& part : split(path, "/")) {
+// The names from a root: those of `parts`, then those of `path` split at
+// `separators`, where "." stays, ".." goes up, and the root's parent is the
+// root.
+std::vector<std::string> walk(std::vector<std::string> parts, std::string_view path,
+                              std::string_view separators) {
+    for (auto& part : split(path, separators)) {
         if (part == ".") continue;
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
             continue;
         }
-        parts.push_back(part);
+        parts.push_back(std::move(part));
     }
+    return parts;
+}
+
+// An absolute host path with "." and ".." taken out and no trailing slash.
+std::string normal_host_path(std::string_view path) {
     std::string out;
-    for (auto& part : parts) out += "/" + part;
+    for (auto& part : walk({}, path, "/")) out += "/" + part;
     return out.empty() ? "/" : out;
 }
 
@@ -335,11 +341,13 @@ struct Listing {
     static std::uint64_t key_of(std::string_view name);
 };
 
+// The last read of a directory, kept while a scope of its kind lives.
+template <typename Read>
 struct Kept {
     int scopes = 0;
-    std::optional<Listing> last;
+    std::optional<Read> last;
 };
-Kept kept;
+Kept<Listing> kept;
 
 // Drops a listing that may be big, and gives its memory back to the host:
 // the allocator would otherwise keep the pages of a million names for the
@@ -369,20 +377,10 @@ bool is_letter(char c) {
 }
 
 // The names from the root of DOS path `rest` (without its drive), which
-// starts from `current` ("\home\ann") unless it starts at the root: "."
-// stays, ".." goes up, and the root's parent is the root.
+// starts from `current` ("\home\ann") unless it starts at the root.
 std::vector<std::string> dos_names(std::string_view current, std::string_view rest) {
-    std::vector<std::string> parts;
-    if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) parts = split(current, "\\");
-    for (auto& part : split(rest, "\\/")) {
-        if (part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    return parts;
+    const bool from_root = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+    return walk(from_root ? std::vector<std::string>{} : split(current, "\\"), rest, "\\/");
 }
 
 }  // namespace
@@ -408,24 +406,24 @@ Drives::Drives(std::string_view vorun_drives, const std::string& host_cwd) {
     }
 
     current_ = drives_.begin()->first;
-    if (!host_cwd.empty() && host_cwd[0] == '/') {
-        if (auto here = dos_path(host_cwd)) {
-            current_ = (*here)[0];
-            drives_[current_].current = here->substr(2);
-            holds_cwd_ = true;
-        } else {
-            // A folder on the way that DOS could not name ("My Games"): the
-            // working directory becomes the root of a drive of its own, the
-            // first letter from D: up that no drive holds.
-            for (char letter = 'D'; letter <= 'Z'; ++letter) {
-                if (drives_.count(letter) != 0) continue;
-                drives_[letter] = Drive{normal_host_path(host_cwd), "\\"};
-                current_ = letter;
-                holds_cwd_ = true;
-                break;
-            }
-        }
+    if (!host_cwd.empty() && host_cwd[0] == '/') hold_cwd(host_cwd);
+}
+
+void Drives::hold_cwd(const std::string& host_cwd) {
+    std::optional<std::string> here = dos_path(host_cwd);
+    if (!here) {
+        // A folder on the way that DOS could not name ("My Games"): the
+        // working directory becomes the root of a drive of its own, the first
+        // letter from D: up that no drive holds.
+        char letter = 'D';
+        while (letter <= 'Z' && drives_.count(letter) != 0) ++letter;
+        if (letter > 'Z') return;
+        drives_[letter] = Drive{normal_host_path(host_cwd), "\\"};
+        here = std::string(1, letter) + ":\\";
     }
+    current_ = (*here)[0];
+    drives_[current_].current = here->substr(2);
+    holds_cwd_ = true;
 }
 
 Drives& Drives::system() {
@@ -758,11 +756,7 @@ struct HostListing {
     }
 };
 
-struct KeptHost {
-    int scopes = 0;
-    std::optional<HostListing> last;
-};
-KeptHost kept_host;
+Kept<HostListing> kept_host;
 
 // Reads host directory `fd` whole; names DOS could not hold at all (a
 // leading dot) are left out, the rest kept as they are.
@@ -810,19 +804,24 @@ bool visit_host(const std::string& dir, const Matcher& match, Visit visit) {
     return true;
 }
 
-// The kept read of the directory that holds `host_path`, if that is the one
-// kept and nothing but this program has changed it since.
-HostListing* kept_for(const std::string& host_path, std::string& name) {
+// The kept read of the directory that holds `host_path`, when that is the one
+// kept, after this program has changed the file there: the directory's times
+// have moved with the change, and the read takes them as its own. (A change by
+// another program in the same instant would be missed: the start-up test
+// holds the game directory for itself.) `name` is the file's name in it.
+HostListing* kept_after_change(const std::string& host_path, std::string& name) {
     if (kept_host.scopes == 0 || !kept_host.last) return nullptr;
     const std::size_t slash = host_path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
     name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+    HostListing& kept_read = *kept_host.last;
     struct stat now {};
-    if (stat(dir.c_str(), &now) != 0 || now.st_dev != kept_host.last->st.st_dev ||
-        now.st_ino != kept_host.last->st.st_ino) {
+    if (stat(dir.c_str(), &now) != 0 || now.st_dev != kept_read.st.st_dev ||
+        now.st_ino != kept_read.st.st_ino) {
         return nullptr;
     }
-    return &*kept_host.last;
+    kept_read.st = now;
+    return &kept_read;
 }
 
 }  // namespace
@@ -835,25 +834,17 @@ LookupScope::~LookupScope() {
     if (--kept_host.scopes == 0) drop(kept_host.last);
 }
 
-// The directory's times have moved with the change; the kept read takes them
-// as its own. (A change by another program in the same instant would be
-// missed: the start-up test holds the game directory for itself.)
 void note_created(const std::string& host_path) {
     std::string name;
-    HostListing* l = kept_for(host_path, name);
-    if (!l) return;
-    if (!l->find(name)) l->add(name, DT_REG);
-    const std::size_t slash = host_path.rfind('/');
-    stat(slash == std::string::npos ? "." : host_path.substr(0, slash + 1).c_str(), &l->st);
+    HostListing* l = kept_after_change(host_path, name);
+    if (l && !l->find(name)) l->add(name, DT_REG);
 }
 
 void note_removed(const std::string& host_path) {
     std::string name;
-    HostListing* l = kept_for(host_path, name);
+    HostListing* l = kept_after_change(host_path, name);
     if (!l) return;
     if (HostListing::Entry* e = l->find(name)) e->gone = true;
-    const std::size_t slash = host_path.rfind('/');
-    stat(slash == std::string::npos ? "." : host_path.substr(0, slash + 1).c_str(), &l->st);
 }
 
 std::vector<HostFile> matching_host_files(const std::string& dir, std::string_view pattern) {

@@ -76,6 +76,11 @@ class Drives {
     std::vector<std::string> files(std::string_view dos_path, std::string_view pattern) const;
 
   private:
+    // The current drive and directory from the absolute host working
+    // directory `host_cwd`; left as they are when it has no DOS path and no
+    // letter is free for a drive of its own.
+    void hold_cwd(const std::string& host_cwd);
+
     struct Drive {
         std::string root;     // host directory, no trailing slash except "/"
         std::string current;  // current directory, DOS path without drive ("\home\ann")
