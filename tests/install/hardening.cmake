@@ -3,6 +3,13 @@
 # adds it in every build type but Debug: PIE, relro, bind now, a stack
 # protector and fortified libc calls. READELF reads them; PROGRAMS is a list separated by "|".
 string(REPLACE "|" ";" programs "${PROGRAMS}")
+# What readelf shows of each, and what it is called when it is missing.
+set(checks
+  "Type: +DYN" "PIE"
+  "GNU_RELRO" "relro"
+  "BIND_NOW" "bind now"
+  "__stack_chk_fail" "stack protector"
+  "__[a-z]+_chk" "fortified functions")
 foreach(program IN LISTS programs)
   if(NOT EXISTS "${program}")
     message(SEND_ERROR "no program ${program}")
@@ -10,21 +17,14 @@ foreach(program IN LISTS programs)
   endif()
   execute_process(COMMAND ${READELF} -h -l -d --dyn-syms -W ${program} OUTPUT_VARIABLE elf)
   set(missing "")
-  if(NOT elf MATCHES "Type: +DYN")
-    list(APPEND missing "PIE")
-  endif()
-  if(NOT elf MATCHES "GNU_RELRO")
-    list(APPEND missing "relro")
-  endif()
-  if(NOT elf MATCHES "BIND_NOW")
-    list(APPEND missing "bind now")
-  endif()
-  if(NOT elf MATCHES "__stack_chk_fail")
-    list(APPEND missing "stack protector")
-  endif()
-  if(NOT elf MATCHES "__[a-z]+_chk")
-    list(APPEND missing "fortified functions")
-  endif()
+  foreach(i RANGE 0 8 2)
+    math(EXPR name "${i} + 1")
+    list(GET checks ${i} pattern)
+    list(GET checks ${name} what)
+    if(NOT elf MATCHES "${pattern}")
+      list(APPEND missing "${what}")
+    endif()
+  endforeach()
   if(missing)
     message(SEND_ERROR "${program} lacks: ${missing}")
   endif()
